@@ -1,0 +1,120 @@
+#pragma once
+// The console driver around every program's per-test work: set-up, the
+// count of test cases, the loop, the run report, and the error contract.
+//
+// Bad input ends the run with one line on standard error,
+//   PROGRAM: test case K: WHAT (line L)
+// and exit status 1, after every answer computed before it is on standard
+// output. Lost output ends it likewise; a run never exits 0 after either.
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <limits>
+#include <new>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+
+#include "error.hpp"
+#include "input.hpp"
+#include "output.hpp"
+
+namespace frame {
+
+// What distinguishes the driver variants. The loop is the same in all of
+// them: test cases 1..count, none for a count below 1.
+struct variant {
+    int count_bits;  // width of the count of test cases: 32 or 64
+    bool tied;       // standard input tied to output: pending answers are flushed before a read may block
+    bool report;     // the run report on standard error after the last test case
+};
+
+inline constexpr variant A{32, false, true};
+inline constexpr variant B{32, false, false};
+inline constexpr variant C{32, false, false};
+inline constexpr variant D{64, false, false};
+inline constexpr variant E{32, true, false};
+inline constexpr variant F{64, true, false};
+
+namespace detail {
+
+inline void write_all(int fd, std::string_view s) {
+    while (!s.empty()) {
+        ssize_t w = ::write(fd, s.data(), s.size());
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return;  // nowhere left to say it
+        s.remove_prefix(static_cast<std::size_t>(w));
+    }
+}
+
+// The count: empty input or a first token that is not an integer means no
+// test case; an integer beyond the count's width is an error.
+inline std::int64_t read_count(const variant& v) {
+    std::string_view t = in.token();
+    if (t.empty()) return 0;
+    bool syntax = true;
+    try {
+        return v.count_bits == 32 ? reader::parse<std::int32_t>(t) : reader::parse<std::int64_t>(t);
+    } catch (const input_error&) {
+        std::string_view d = t.substr(t[0] == '+' || t[0] == '-');
+        syntax = !d.empty() && d.find_first_not_of("0123456789") == std::string_view::npos;
+        if (syntax) throw;
+    }
+    return 0;
+}
+
+}  // namespace detail
+
+// Runs `work` once per test case under variant `v` and returns main's exit
+// status. `program` names the program in messages.
+template <class Work>
+int run(std::string_view program, const variant& v, Work&& work) {
+    std::signal(SIGPIPE, SIG_IGN);  // a vanished reader shows as a failed write
+    if (v.tied) in.tie(&out);
+    const auto start = std::chrono::system_clock::now();
+    std::int64_t k = 0;  // the test case under way; 0 while the count is read
+    auto message = [&](const std::string& what) {
+        std::string where = k == 0 ? "count of test cases" : "test case " + std::to_string(k);
+        return std::string(program) + ": " + where + ": " + what + " (line " + std::to_string(in.line()) + ")\n";
+    };
+    std::string error;
+    try {
+        const std::int64_t count = detail::read_count(v);
+        for (k = 1; k <= count; ++k) {
+            const auto before = in.tokens();
+            try {
+                work();
+            } catch (const input_error&) {
+                if (in.tokens() == before && in.exhausted()) throw input_error("input ends before the test case");
+                throw;
+            }
+        }
+        out.flush();
+    } catch (const input_error& e) {
+        error = message(e.what());
+    } catch (const std::bad_alloc&) {
+        error = message("out of memory");
+    } catch (const output_error& e) {
+        detail::write_all(2, std::string(program) + ": cannot write standard output: " + e.what() + "\n");
+        return 1;
+    }
+    if (!error.empty()) {
+        try {
+            out.flush();  // the answers before the bad test case
+        } catch (const output_error& e) {
+            error += std::string(program) + ": cannot write standard output: " + e.what() + "\n";
+        }
+        detail::write_all(2, error);
+        return 1;
+    }
+    if (v.report) {
+        detail::write_all(2, "Quenmarsh is the best\n");
+        const auto end = std::chrono::system_clock::now();
+        const std::int64_t ms =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(end - start).count() / 1000000;
+        detail::write_all(2, "Execution time: " + std::to_string(ms) + " ms\n");
+    }
+    return 0;
+}
+
+}  // namespace frame

@@ -1,0 +1,149 @@
+#pragma once
+// Reader of standard input in large chunks. Tokens are separated by the C
+// locale's white space; line breaks count only for the line numbers of error
+// messages. An integer token is an optional sign and decimal digits, the
+// whole token, within the width asked for.
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <concepts>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+#include <vector>
+
+#include "error.hpp"
+#include "output.hpp"
+
+namespace frame {
+
+// Longest token the reader buffers where the caller sets no bound.
+inline constexpr std::size_t max_token = 1 << 20;
+
+inline constexpr std::array<bool, 256> space_table = [] {
+    std::array<bool, 256> t{};
+    for (unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'}) t[c] = true;
+    return t;
+}();
+
+inline bool is_space(char c) { return space_table[static_cast<unsigned char>(c)]; }
+
+class reader {
+public:
+    explicit reader(int fd, std::size_t chunk = 1 << 16) : fd_(fd), chunk_(chunk ? chunk : 1), buf_(chunk_) {}
+    reader(const reader&) = delete;
+    reader& operator=(const reader&) = delete;
+
+    // Writer flushed before every read that may block, as a tied stream is.
+    void tie(writer* w) { tie_ = w; }
+
+    // Next token, valid until the next call; empty at the end of input.
+    // A token longer than max_len is an error. Amortised O(token length).
+    std::string_view token(std::size_t max_len = max_token) {
+        for (;;) {
+            while (pos_ < end_ && is_space(buf_[pos_])) {
+                if (buf_[pos_] == '\n') ++line_;
+                ++pos_;
+            }
+            if (pos_ < end_) break;
+            pos_ = end_ = 0;
+            if (!fill()) return {};
+        }
+        token_line_ = line_;
+        ++tokens_;
+        std::size_t start = pos_;
+        for (;;) {
+            while (pos_ < end_ && !is_space(buf_[pos_])) ++pos_;
+            if (pos_ - start > max_len) fail("token longer than " + std::to_string(max_len) + " bytes");
+            if (pos_ < end_) break;
+            // The token runs to the end of the buffer: keep it and read on.
+            std::size_t len = pos_ - start;
+            std::memmove(buf_.data(), buf_.data() + start, len);
+            start = 0;
+            pos_ = end_ = len;
+            if (buf_.size() - end_ < chunk_) buf_.resize(buf_.size() + std::max(buf_.size(), chunk_));
+            if (!fill()) break;
+        }
+        return {buf_.data() + start, pos_ - start};
+    }
+
+    // Next token as an integer of type T; fails on a missing token, a token
+    // that is not an integer, or one beyond T's range.
+    template <std::signed_integral T>
+    T integer() {
+        std::string_view t = token(max_token);
+        if (t.empty()) fail("input ends inside the test case");
+        return parse<T>(t);
+    }
+
+    std::int32_t i32() { return integer<std::int32_t>(); }
+    std::int64_t i64() { return integer<std::int64_t>(); }
+
+    // Same, and fails unless lo <= value <= hi; `what` names the field.
+    template <std::signed_integral T>
+    T integer(T lo, T hi, std::string_view what) { return check(integer<T>(), lo, hi, what); }
+    std::int32_t i32(std::int32_t lo, std::int32_t hi, std::string_view what) { return integer<std::int32_t>(lo, hi, what); }
+    std::int64_t i64(std::int64_t lo, std::int64_t hi, std::string_view what) { return integer<std::int64_t>(lo, hi, what); }
+
+    // Parses a whole token as an integer of type T (see the file comment).
+    template <std::signed_integral T>
+    static T parse(std::string_view t) {
+        std::string_view d = t;
+        bool neg = false;
+        if (!d.empty() && (d[0] == '+' || d[0] == '-')) {
+            neg = d[0] == '-';
+            d.remove_prefix(1);
+        }
+        std::uint64_t mag = 0;
+        auto [p, ec] = std::from_chars(d.data(), d.data() + d.size(), mag);
+        if (d.empty() || p != d.data() + d.size()) fail("expected an integer, found " + quote(t));
+        using U = std::make_unsigned_t<T>;
+        const auto limit = static_cast<std::uint64_t>(std::numeric_limits<T>::max()) + (neg ? 1 : 0);
+        if (ec == std::errc::result_out_of_range || mag > limit)
+            fail(quote(t) + " is beyond the " + std::to_string(std::numeric_limits<U>::digits) + "-bit range");
+        return neg ? static_cast<T>(U(0) - static_cast<U>(mag)) : static_cast<T>(mag);
+    }
+
+    // Line of the last token read (1-based), or of the end of input.
+    long line() const { return token_line_; }
+    // True when the input has ended and every byte of it was consumed.
+    bool exhausted() const { return eof_ && pos_ == end_; }
+    // Tokens read so far.
+    std::uint64_t tokens() const { return tokens_; }
+
+private:
+    // Reads more bytes behind end_; false at the end of input.
+    bool fill() {
+        if (eof_) return false;
+        if (tie_) tie_->flush();
+        for (;;) {
+            ssize_t r = ::read(fd_, buf_.data() + end_, buf_.size() - end_);
+            if (r > 0) {
+                end_ += static_cast<std::size_t>(r);
+                return true;
+            }
+            if (r == 0) break;
+            if (errno == EINTR) continue;
+            fail(std::string("cannot read standard input: ") + std::strerror(errno));
+        }
+        eof_ = true;
+        return false;
+    }
+
+    int fd_;
+    std::size_t chunk_;
+    std::vector<char> buf_;
+    std::size_t pos_ = 0, end_ = 0;
+    long line_ = 1, token_line_ = 1;
+    std::uint64_t tokens_ = 0;
+    bool eof_ = false;
+    writer* tie_ = nullptr;
+};
+
+// Standard input of every program.
+inline reader in{0};
+
+}  // namespace frame

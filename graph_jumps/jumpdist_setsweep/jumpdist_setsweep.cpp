@@ -1,0 +1,116 @@
+// jumpdist_setsweep: least cost from vertex 1 to every vertex with at most
+// one jump, by Dijkstra on a two-layer graph with lazy deletion. A vertex's
+// jump node, once settled, sweeps the ordered set of still unreached
+// vertices in step with the vertex's sorted adjacency list.
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <queue>
+#include <set>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "frame/frame.hpp"
+
+using i32 = std::int32_t;
+using i64 = std::int64_t;
+
+// Starting distance and no-route answer.
+constexpr i64 inf = 2500000000000000000;
+// Largest weight or price: a recorded distance stays below inf, so
+// distance + cost stays within 64 bits.
+constexpr i64 max_cost = INT64_MAX - inf;
+// Nodes (vertices and their jump nodes, 2n in all) are numbered in 32 bits.
+constexpr i32 max_n = INT32_MAX / 2;
+
+using entry = std::pair<i32, i64>;        // (target node, weight)
+using state = std::tuple<i64, i32, i32>;  // (distance, node, layer)
+
+// One test case: read, search, print. O((n + m) log n) plus one sort per
+// vertex list and, per jump sweep, one step per member of `unreached`
+// visited; each member visited either leaves or is a neighbour.
+void test_case() {
+    const i32 n = frame::in.i32(0, max_n, "n");
+    const i32 m = frame::in.i32(0, INT32_MAX, "m");
+    if (n == 0) {
+        frame::out.put('\n');
+        return;
+    }
+    // Prices first: memory grows with the input actually present.
+    std::vector<i64> price;
+    price.reserve(std::min<i32>(n, 1 << 16));
+    for (i32 i = 0; i < n; ++i) price.push_back(frame::in.i64(0, max_cost, "jump price"));
+    std::vector<std::vector<entry>> adj(2 * static_cast<std::size_t>(n));
+    for (i32 i = 0; i < n; ++i) adj[i].emplace_back(n + i, price[i]);
+    for (i32 e = 0; e < m; ++e) {
+        const i32 u = frame::in.i32(1, n, "edge endpoint") - 1;
+        const i32 v = frame::in.i32(1, n, "edge endpoint") - 1;
+        const i64 w = frame::in.i64(0, max_cost, "weight");
+        adj[u].emplace_back(v, w);
+        adj[v].emplace_back(u, w);
+    }
+
+    std::vector<i64> layer_dist[2] = {std::vector<i64>(2 * std::size_t(n), inf),
+                                      std::vector<i64>(2 * std::size_t(n), inf)};
+    layer_dist[0][0] = 0;
+    std::set<i32> unreached;
+    for (i32 i = 1; i < n; ++i) unreached.insert(unreached.end(), i);
+    std::priority_queue<state, std::vector<state>, std::greater<>> frontier;
+    frontier.emplace(0, 0, 0);
+
+    auto relax = [&](i32 x, i32 s) {
+        std::vector<i64>& d = layer_dist[s];
+        for (auto [y, w] : adj[x]) {
+            const i64 c = d[x] + w;
+            if (d[y] > c) {
+                d[y] = c;
+                frontier.emplace(c, y, s);
+            }
+        }
+    };
+    std::vector<i32> reached;  // R of the sweep, reused
+    while (!frontier.empty()) {
+        const auto [d, x, s] = frontier.top();
+        frontier.pop();
+        if (d != layer_dist[s][x]) continue;
+        if (s == 1) {
+            if (x < n) relax(x, 1);  // a jump node in layer 1 leads nowhere
+            continue;
+        }
+        if (x < n) {
+            unreached.erase(x);
+            relax(x, 0);
+            continue;
+        }
+        // Jump node of u: sort u's list once, then sweep the unreached.
+        const i32 u = x - n;
+        std::vector<entry>& list = adj[u];
+        std::sort(list.begin(), list.end());
+        if (unreached.empty()) continue;
+        const i64 c = layer_dist[0][u] + price[u];
+        std::size_t j = 0;
+        reached.clear();
+        for (i32 y : unreached) {
+            while (j < list.size() && list[j].first < y) ++j;
+            if (j < list.size() && list[j].first == y) {
+                ++j;  // a neighbour: no jump to it
+                continue;
+            }
+            if (layer_dist[1][y] > c) {
+                layer_dist[1][y] = c;
+                frontier.emplace(c, y, 1);
+                reached.push_back(y);
+            }
+        }
+        for (i32 y : reached) unreached.erase(y);
+    }
+
+    for (i32 i = 0; i < n; ++i) {
+        frame::out.num(std::min(layer_dist[0][i], layer_dist[1][i]));
+        frame::out.put(' ');
+    }
+    frame::out.put('\n');
+}
+
+int main() { return frame::run("jumpdist_setsweep", frame::C, test_case); }

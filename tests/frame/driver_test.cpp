@@ -1,0 +1,131 @@
+// The six driver variants seen from outside, through the probe programs:
+// the count, the loop, the run report, the error contract, flushing.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "support/runner.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string probe(char v) { return std::string(PROBE_DIR) + "/probe_" + v; }
+bool wide(char v) { return v == 'D' || v == 'F'; }
+bool reports(char v) { return v == 'A'; }
+bool tied(char v) { return v == 'E' || v == 'F'; }
+
+const std::regex report_re("Quenmarsh is the best\nExecution time: -?[0-9]+ ms\n");
+
+class Variant : public testing::TestWithParam<char> {};
+
+TEST_P(Variant, CountsThatRunNoTestCase) {
+    const char v = GetParam();
+    for (const char* input : {"", " \n\t ", "0", "0\n1 5\n", "x 1 5", "-3\n1 5\n", "-2147483648", "+0 garbage", "1x 1 5"}) {
+        SCOPED_TRACE(input);
+        auto r = runner::run(probe(v), input);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, "");
+        if (reports(v))
+            EXPECT_TRUE(std::regex_match(r.err, report_re)) << r.err;
+        else
+            EXPECT_EQ(r.err, "");
+    }
+}
+
+TEST_P(Variant, AnswersEveryTestCaseAndIgnoresWhatFollows) {
+    const char v = GetParam();
+    auto r = runner::run(probe(v), "3\r\n2 1 2\n0\n\n1\n-5 trailing words 1 2 3");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "3\n0\n-5\n");
+    EXPECT_EQ(reports(v), std::regex_match(r.err, report_re)) << r.err;
+}
+
+TEST_P(Variant, BadInputEndsWithOneMessageAfterTheEarlierAnswers) {
+    const char v = GetParam();
+    struct row {
+        const char* input;
+        const char* out;
+        const char* err;
+    };
+    const row rows[] = {
+        {"3\n1 5\n2 7 x\n1 1\n", "5\n", "probe: test case 2: expected an integer, found \"x\" (line 3)\n"},
+        {"2\n1 5\n2 7", "5\n", "probe: test case 2: input ends inside the test case (line 3)\n"},
+        {"3\n1 5\n", "5\n", "probe: test case 2: input ends before the test case (line 2)\n"},
+        {"1\n1 2147483648", "", "probe: test case 1: \"2147483648\" is beyond the 32-bit range (line 2)\n"},
+        {"1\n-1", "", "probe: test case 1: k -1 is outside 0..1000000 (line 2)\n"},
+        {"99999999999999999999 1 1", "", "probe: count of test cases: \"99999999999999999999\" is beyond the 64-bit range (line 1)\n"},
+    };
+    for (const row& x : rows) {
+        SCOPED_TRACE(x.input);
+        auto r = runner::run(probe(v), x.input);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, x.out);
+        const std::string err = x.err;
+        if (!wide(v) && err.find("64-bit") != std::string::npos)
+            EXPECT_EQ(r.err, "probe: count of test cases: \"99999999999999999999\" is beyond the 32-bit range (line 1)\n");
+        else
+            EXPECT_EQ(r.err, err);  // no run report after an error
+    }
+}
+
+TEST_P(Variant, CountWidth) {
+    const char v = GetParam();
+    auto r = runner::run(probe(v), "2147483648\n1 4\n");
+    if (wide(v)) {
+        EXPECT_EQ(r.out, "4\n");
+        EXPECT_EQ(r.err, "probe: test case 2: input ends before the test case (line 2)\n");
+    } else {
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "probe: count of test cases: \"2147483648\" is beyond the 32-bit range (line 1)\n");
+    }
+    EXPECT_EQ(r.status, 1);
+}
+
+TEST_P(Variant, TiedVariantsAnswerAPeerThatWaits) {
+    const char v = GetParam();
+    runner::process p(probe(v));
+    p.write("2\n1 7\n");
+    // A tied variant flushes before it blocks on the second test case; the
+    // others keep their answer buffered until the run ends.
+    const std::string early = p.read_stdout(2, tied(v) ? 10000ms : 300ms);
+    EXPECT_EQ(early, tied(v) ? "7\n" : "");
+    p.write("1 8\n");
+    auto r = p.finish();
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "7\n8\n");  // the early answer, then the rest
+}
+
+TEST_P(Variant, LostOutputIsAnError) {
+    const char v = GetParam();
+    for (bool closed : {false, true}) {
+        runner::options o;
+        o.stdout_file = "/dev/full";
+        o.close_stdout = closed;
+        auto r = runner::run(probe(v), "1\n1 5\n", o);
+        EXPECT_EQ(r.status, 1) << closed;
+        EXPECT_NE(r.err.find("probe: cannot write standard output: "), std::string::npos) << r.err;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Driver, Variant, testing::Values('A', 'B', 'C', 'D', 'E', 'F'),
+                         [](const auto& info) { return std::string(1, info.param); });
+
+TEST(VariantA, ReportFollowsEveryAnswerOnTheSameStream) {
+    runner::options o;
+    o.merge_stderr = true;
+    std::string input = "2000\n";
+    std::string expected;
+    for (int i = 0; i < 2000; ++i) {
+        input += "1 " + std::to_string(i) + "\n";
+        expected += std::to_string(i) + "\n";
+    }
+    auto r = runner::run(probe('A'), input, o);
+    EXPECT_EQ(r.status, 0);
+    ASSERT_GT(r.out.size(), expected.size());
+    EXPECT_EQ(r.out.substr(0, expected.size()), expected);
+    EXPECT_TRUE(std::regex_match(r.out.substr(expected.size()), report_re)) << r.out.substr(expected.size());
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+#include "runner.hpp"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <stdexcept>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
+
+extern char** environ;
+
+namespace runner {
+namespace {
+
+using clock = std::chrono::steady_clock;
+
+[[noreturn]] void die(const std::string& what) { throw std::runtime_error(what + ": " + std::strerror(errno)); }
+
+void nonblocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
+
+// Reads what is available from fd into s; false once it reached its end.
+bool drain(int fd, std::string& s) {
+    char buf[1 << 16];
+    for (;;) {
+        ssize_t r = ::read(fd, buf, sizeof buf);
+        if (r > 0) {
+            s.append(buf, static_cast<std::size_t>(r));
+            continue;
+        }
+        if (r == 0) return false;
+        if (errno == EINTR) continue;
+        return errno == EAGAIN || errno == EWOULDBLOCK;
+    }
+}
+
+}  // namespace
+
+std::string program(std::string_view name) { return std::string(SUITE_BIN_DIR) + "/" + std::string(name); }
+
+process::process(const std::string& path, const options& opt) : start_(clock::now()), limit_(opt.limit) {
+    std::signal(SIGPIPE, SIG_IGN);
+    int pin[2], pout[2], perr[2];
+    if (pipe2(pin, O_CLOEXEC) || pipe2(pout, O_CLOEXEC) || pipe2(perr, O_CLOEXEC)) die("pipe");
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, pin[0], 0);
+    if (opt.close_stdout) {
+        posix_spawn_file_actions_addclose(&fa, 1);
+    } else if (!opt.stdout_file.empty()) {
+        posix_spawn_file_actions_addopen(&fa, 1, opt.stdout_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    } else {
+        posix_spawn_file_actions_adddup2(&fa, pout[1], 1);
+    }
+    posix_spawn_file_actions_adddup2(&fa, opt.merge_stderr ? pout[1] : perr[1], 2);
+    if (!opt.cwd.empty()) posix_spawn_file_actions_addchdir_np(&fa, opt.cwd.c_str());
+    std::vector<char*> argv{const_cast<char*>(path.c_str())};
+    for (const auto& a : opt.args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    int rc = posix_spawn(&pid_, path.c_str(), &fa, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    ::close(pin[0]);
+    ::close(pout[1]);
+    ::close(perr[1]);
+    if (rc != 0) {
+        errno = rc;
+        die("cannot start " + path);
+    }
+    in_ = pin[1];
+    out_ = pout[0];
+    err_ = perr[0];
+    nonblocking(in_);
+    nonblocking(out_);
+    nonblocking(err_);
+}
+
+process::~process() {
+    for (int fd : {in_, out_, err_})
+        if (fd >= 0) ::close(fd);
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+}
+
+void process::write(std::string_view bytes) {
+    while (!bytes.empty() && in_ >= 0) {
+        pollfd fds[3] = {{in_, POLLOUT, 0}, {out_, POLLIN, 0}, {err_, POLLIN, 0}};
+        int nf = 3;
+        if (out_ < 0) fds[1].fd = -1;
+        if (err_ < 0) fds[2].fd = -1;
+        auto left = limit_ - std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - start_);
+        if (left.count() <= 0) return;
+        if (poll(fds, nf, static_cast<int>(left.count())) < 0 && errno != EINTR) die("poll");
+        if (fds[1].revents && !drain(out_, got_out_)) ::close(std::exchange(out_, -1));
+        if (fds[2].revents && !drain(err_, got_err_)) ::close(std::exchange(err_, -1));
+        if (fds[0].revents & (POLLERR | POLLHUP)) {
+            close_input();  // the program stopped reading
+            return;
+        }
+        if (fds[0].revents & POLLOUT) {
+            ssize_t w = ::write(in_, bytes.data(), bytes.size());
+            if (w > 0) bytes.remove_prefix(static_cast<std::size_t>(w));
+            else if (w < 0 && errno == EPIPE) close_input();
+        }
+    }
+}
+
+std::string process::read_stdout(std::size_t n, std::chrono::milliseconds wait) {
+    const auto until = clock::now() + wait;
+    while (out_ >= 0 && got_out_.size() < n) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - clock::now());
+        if (left.count() <= 0) break;
+        pollfd fd{out_, POLLIN, 0};
+        if (poll(&fd, 1, static_cast<int>(left.count())) > 0 && !drain(out_, got_out_)) ::close(std::exchange(out_, -1));
+    }
+    return got_out_;
+}
+
+void process::close_input() {
+    if (in_ >= 0) ::close(std::exchange(in_, -1));
+}
+
+result process::finish() {
+    close_input();
+    result r;
+    while (out_ >= 0 || err_ >= 0) {
+        pollfd fds[2] = {{out_, POLLIN, 0}, {err_, POLLIN, 0}};
+        auto left = limit_ - std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - start_);
+        if (left.count() <= 0) {
+            r.timed_out = true;
+            kill(pid_, SIGKILL);
+            break;
+        }
+        if (poll(fds, 2, static_cast<int>(left.count())) < 0 && errno != EINTR) die("poll");
+        if (fds[0].revents && !drain(out_, got_out_)) ::close(std::exchange(out_, -1));
+        if (fds[1].revents && !drain(err_, got_err_)) ::close(std::exchange(err_, -1));
+    }
+    int st = 0;
+    rusage ru{};
+    if (r.timed_out) {
+        wait4(pid_, &st, 0, &ru);
+    } else {
+        // Output closed, but the program may still run: keep to the limit.
+        for (;;) {
+            pid_t w = wait4(pid_, &st, WNOHANG, &ru);
+            if (w == pid_) break;
+            if (clock::now() - start_ > limit_) {
+                r.timed_out = true;
+                kill(pid_, SIGKILL);
+                wait4(pid_, &st, 0, &ru);
+                break;
+            }
+            usleep(1000);
+        }
+    }
+    pid_ = -1;
+    r.seconds = std::chrono::duration<double>(clock::now() - start_).count();
+    r.peak_kib = ru.ru_maxrss;
+    if (WIFEXITED(st)) r.status = WEXITSTATUS(st);
+    if (WIFSIGNALED(st)) r.signal = WTERMSIG(st);
+    r.out = std::move(got_out_);
+    r.err = std::move(got_err_);
+    return r;
+}
+
+result run(const std::string& path, std::string_view input, const options& opt) {
+    process p(path, opt);
+    p.write(input);
+    return p.finish();
+}
+
+}  // namespace runner

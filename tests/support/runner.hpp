@@ -1,0 +1,60 @@
+#pragma once
+// Runs a built program as a user does: bytes on standard input, standard
+// output, standard error and the exit status back. No shell; input and
+// output are pumped together, so large outputs cannot deadlock.
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace runner {
+
+struct result {
+    std::string out, err;
+    int status = -1;      // exit status, or -1 when ended by a signal
+    int signal = 0;       // the signal that ended it, or 0
+    bool timed_out = false;
+    double seconds = 0;   // wall time
+    long peak_kib = 0;    // peak resident memory
+};
+
+struct options {
+    std::vector<std::string> args;
+    std::string cwd;                  // working directory; empty: the caller's
+    std::string stdout_file;          // send standard output there instead of a pipe
+    bool close_stdout = false;        // start with standard output closed
+    bool merge_stderr = false;        // standard error into the same pipe as standard output
+    std::chrono::milliseconds limit{120000};  // killed after this long
+};
+
+// Full path of a program of the suite in the build tree.
+std::string program(std::string_view name);
+
+// Runs `path` with `input` on its standard input until it ends.
+result run(const std::string& path, std::string_view input, const options& opt = {});
+
+// A running program for conversations: write, read what has arrived, close.
+class process {
+public:
+    explicit process(const std::string& path, const options& opt = {});
+    ~process();
+    process(const process&) = delete;
+    process& operator=(const process&) = delete;
+
+    void write(std::string_view bytes);
+    // Reads standard output until it holds `n` bytes in all or `wait` passes;
+    // returns everything read so far.
+    std::string read_stdout(std::size_t n, std::chrono::milliseconds wait);
+    void close_input();
+    // Closes input, collects the rest and waits for the end.
+    result finish();
+
+private:
+    int pid_ = -1, in_ = -1, out_ = -1, err_ = -1;
+    std::string got_out_, got_err_;
+    std::chrono::steady_clock::time_point start_;
+    std::chrono::milliseconds limit_;
+};
+
+}  // namespace runner
