@@ -5,7 +5,7 @@
 #include <regex>
 #include <string>
 
-#include "support/runner.hpp"
+#include "runner.hpp"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "graph_jumps/graph.hpp"
-#include "support/runner.hpp"
+#include "runner.hpp"
 
 namespace {
 

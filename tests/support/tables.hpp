@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "support/runner.hpp"
+#include "runner.hpp"
 
 namespace tables {
 
