@@ -81,8 +81,10 @@ inline std::vector<edge> kept(const graph& g, parallel p) {
 
 // Least cost of a route with at most one jump, from an explicit two-layer
 // graph: node v is (v, before the jump), node n + v is (v, after it), and
-// every jump is an arc. Costs not below `none` print as `none`.
-inline std::vector<i64> exact(const graph& g, i64 none, parallel p = parallel::all) {
+// every jump is an arc. Costs not below `none` print as `none`. With
+// `may_jump` given, only the vertices it marks (0-based) start a jump.
+inline std::vector<i64> exact(const graph& g, i64 none, parallel p = parallel::all,
+                              const std::vector<bool>& may_jump = {}) {
     const int n = g.n;
     std::vector<std::vector<std::pair<int, i64>>> arcs(2 * n);
     std::vector<std::vector<bool>> joined(n, std::vector<bool>(n, false));
@@ -95,12 +97,25 @@ inline std::vector<i64> exact(const graph& g, i64 none, parallel p = parallel::a
         }
     }
     for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x)
-            if (!joined[y][x]) arcs[y].push_back({n + x, g.a[y]});
+        if (may_jump.empty() || may_jump[y])
+            for (int x = 0; x < n; ++x)
+                if (!joined[y][x]) arcs[y].push_back({n + x, g.a[y]});
     const auto d = shortest(arcs, 0, std::numeric_limits<i64>::max());
     std::vector<i64> ans(n);
     for (int v = 0; v < n; ++v) ans[v] = std::min({d[v], d[n + v], none});
     return ans;
+}
+
+// Vertex 1 and the k vertices of lowest jump price, as marks for `exact`.
+// Meant for distinct prices, where the k cheapest are one set.
+inline std::vector<bool> cheapest_sources(const graph& g, int k) {
+    std::vector<int> by_price(g.n);
+    for (int v = 0; v < g.n; ++v) by_price[v] = v;
+    std::sort(by_price.begin(), by_price.end(), [&](int x, int y) { return g.a[x] < g.a[y]; });
+    std::vector<bool> mark(g.n, false);
+    mark[0] = true;
+    for (int t = 0; t < std::min(k, g.n); ++t) mark[by_price[t]] = true;
+    return mark;
 }
 
 // Shortest distances over the edges alone.
@@ -113,6 +128,28 @@ inline std::vector<i64> edges_only(const graph& g, i64 none) {
     auto d = shortest(arcs, 0, none);
     for (i64& x : d) x = std::min(x, none);
     return d;
+}
+
+// Gives every vertex a different jump price. Half the time they are random;
+// otherwise they fall with the edge distance from vertex 1 and vertex 1 is
+// the dearest, so that the cheapest sources lie far away and a nearer,
+// dearer vertex can be the better start of a jump.
+inline void distinct_prices(graph& g, std::mt19937_64& rng, i64 max_cost) {
+    if (rng() % 2) {
+        std::uniform_int_distribution<i64> pick(0, std::max<i64>(max_cost, 2 * g.n));
+        std::set<i64> seen;
+        for (i64& x : g.a) {
+            do x = pick(rng);
+            while (!seen.insert(x).second);
+        }
+        return;
+    }
+    const auto d = edges_only(g, std::numeric_limits<i64>::max());
+    std::vector<int> far_first(g.n);
+    for (int v = 0; v < g.n; ++v) far_first[v] = v;
+    std::stable_sort(far_first.begin(), far_first.end(), [&](int x, int y) { return d[x] > d[y]; });
+    for (int r = 0; r < g.n; ++r) g.a[far_first[r]] = r;
+    g.a[0] = 1000000 + g.n;
 }
 
 // A random small graph of one of several shapes: sparse, complete, a hub

@@ -1,0 +1,103 @@
+// jumpdist_fullscan: least cost from vertex 1 to every vertex with at most
+// one jump, by Dijkstra over (vertex, layer) states with a settled mark per
+// state. A vertex settled before its jump marks its neighbours and then
+// scans all n vertices, offering the jump to every unmarked one.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <queue>
+#include <utility>
+#include <vector>
+
+#include "frame/frame.hpp"
+
+using i32 = std::int32_t;
+using i64 = std::int64_t;
+
+// Vertices per test case: the fixed global arrays hold this many.
+constexpr i64 max_n = 200200;
+// Starting distance and no-route answer: every byte 0x7f.
+constexpr i64 inf = 0x7f7f7f7f7f7f7f7f;
+// Weights are stored in 32 bits.
+constexpr i64 max_weight = INT32_MAX;
+// Largest jump price: a recorded distance stays below inf, so distance plus
+// price stays within 64 bits.
+constexpr i64 max_price = INT64_MAX - inf;
+
+i64 n, m;
+std::vector<std::pair<i32, i32>> gr[max_n];  // (neighbour, weight)
+i64 crr[max_n];
+i64 dist[max_n][2];
+unsigned char used[max_n][2];
+unsigned char chk[max_n];
+i64 res[max_n];
+
+struct entry {
+    i64 vertex, layer, key;  // key: the negated distance
+};
+struct by_key {
+    bool operator()(const entry& a, const entry& b) const { return a.key < b.key; }
+};
+
+// Dijkstra from vertex 1 over both layers; fills res[0..n-1]. Every settled
+// state clears chk (n steps) and every state settled before the jump scans
+// all n vertices, so O(n^2 + m log m) in the worst case.
+void solve() {
+    std::priority_queue<entry, std::vector<entry>, by_key> frontier;
+    dist[0][0] = 0;
+    frontier.push({0, 0, 0});
+    while (!frontier.empty()) {
+        const i64 b = frontier.top().vertex, i = frontier.top().layer;
+        frontier.pop();
+        if (used[b][i]) continue;
+        used[b][i] = 1;
+        std::memset(chk, 0, static_cast<std::size_t>(n));
+        const i64 db = dist[b][i];
+        for (auto [y, w] : gr[b]) {
+            const i64 c = db + w;
+            chk[y] = 1;  // a neighbour, whether or not it improves
+            if (dist[y][i] > c) {
+                dist[y][i] = c;
+                frontier.push({y, i, -c});
+            }
+        }
+        if (i != 0) continue;  // no second jump
+        const i64 c = crr[b] + db;
+        for (i64 x = 0; x < n; ++x) {
+            if (x == b || chk[x]) continue;
+            if (dist[x][1] > c) {
+                dist[x][1] = c;
+                frontier.push({x, 1, -c});
+            }
+        }
+    }
+    for (i64 v = 0; v < n; ++v) res[v] = std::min(dist[v][0], dist[v][1]);
+}
+
+// One test case: reset the first n entries, read, solve, print. O(n + m)
+// around solve.
+void test_case() {
+    n = frame::in.i64(0, max_n, "n");
+    m = frame::in.i64(0, INT64_MAX, "m");
+    for (i64 v = 0; v < n; ++v) {
+        gr[v].clear();  // capacity stays for later test cases
+        dist[v][0] = dist[v][1] = inf;
+        used[v][0] = used[v][1] = 0;
+    }
+    for (i64 v = 0; v < n; ++v) crr[v] = frame::in.i64(0, max_price, "jump price");
+    for (i64 e = 0; e < m; ++e) {
+        const auto u = static_cast<i32>(frame::in.i64(1, n, "edge endpoint") - 1);
+        const auto v = static_cast<i32>(frame::in.i64(1, n, "edge endpoint") - 1);
+        const auto w = static_cast<i32>(frame::in.i64(0, max_weight, "weight"));
+        gr[u].emplace_back(v, w);
+        gr[v].emplace_back(u, w);
+    }
+    if (n > 0) solve();
+    for (i64 v = 0; v < n; ++v) {
+        frame::out.num(res[v]);
+        frame::out.put(' ');
+    }
+    frame::out.put('\n');
+}
+
+int main() { return frame::run("jumpdist_fullscan", frame::D, test_case); }

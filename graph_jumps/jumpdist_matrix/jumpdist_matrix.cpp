@@ -1,0 +1,100 @@
+// jumpdist_matrix: least cost from vertex 1 to every vertex with at most one
+// jump, on an n-by-n weight matrix: edge distances first, then a jump from
+// every vertex to every vertex no edge joins to it, then a second edge
+// search from all labels. Of several edges between two vertices the one
+// read last counts.
+#include <algorithm>
+#include <cstdint>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "frame/frame.hpp"
+
+using i32 = std::int32_t;
+using i64 = std::int64_t;
+
+// Entries of the fixed global arrays.
+constexpr i32 capacity = 200010;
+// Vertices per test case: the matrix of 4-byte cells stays within 4 GiB.
+constexpr i32 max_n = std::min<i32>(capacity, 32768);
+// Starting distance and no-route answer. Weights and prices are 32-bit, so
+// a route over at most n - 1 edges and one jump costs below 2^31 * max_n,
+// far below inf, and every sum stays within 64 bits.
+constexpr i64 inf = 10000000000000000;
+// A cell no edge has written.
+constexpr i32 no_edge = -1;
+
+std::vector<std::vector<i32>> g;  // the weight matrix, n rows of n cells
+i32 c[capacity];
+i64 dist[capacity];
+i64 dist1[capacity];
+
+// Dijkstra over the matrix from the labels already in `queue`, on dist,
+// with the ordered set as priority queue (decrease-key as erase plus
+// insert). Every vertex taken scans its whole row: O(n^2 + n log n).
+void search(std::set<std::pair<i64, i32>>& queue, i32 n) {
+    while (!queue.empty()) {
+        const i32 x = queue.begin()->second;
+        queue.erase(queue.begin());
+        const i32* row = g[x].data();
+        const i64 dx = dist[x];
+        for (i32 y = 0; y < n; ++y) {
+            const i32 w = row[y];
+            if (w == no_edge) continue;
+            if (dx + w < dist[y]) {
+                queue.erase({dist[y], y});
+                dist[y] = dx + w;
+                queue.emplace(dist[y], y);
+            }
+        }
+    }
+}
+
+// One test case: read, build the matrix, search, jump, search, print.
+// O(n^2 log n) at worst for the searches, n^2 for the jumps; 4 n^2 bytes.
+void solve() {
+    const i32 n = frame::in.i32(0, max_n, "n");
+    const i32 m = frame::in.i32(0, INT32_MAX, "m");
+    for (i32 i = 0; i < n; ++i) c[i] = frame::in.i32(0, INT32_MAX, "jump price");
+    // Prices first: the matrix is built only for a test case that is there.
+    g.resize(static_cast<std::size_t>(n));
+    for (auto& row : g) row.assign(static_cast<std::size_t>(n), no_edge);
+    for (i32 e = 0; e < m; ++e) {
+        const i32 u = frame::in.i32(1, n, "edge endpoint") - 1;
+        const i32 v = frame::in.i32(1, n, "edge endpoint") - 1;
+        const i32 w = frame::in.i32(0, INT32_MAX, "weight");
+        g[u][v] = w;  // a later edge between the same two overwrites
+        g[v][u] = w;
+    }
+    std::fill(dist, dist + n, inf);
+    if (n == 0) {
+        frame::out.put('\n');
+        return;
+    }
+
+    std::set<std::pair<i64, i32>> queue;
+    dist[0] = 0;
+    queue.emplace(0, 0);
+    search(queue, n);
+    std::copy(dist, dist + n, dist1);
+
+    // Jump values come from dist alone, so the loop order does not matter.
+    for (i32 i = 0; i < n; ++i) {
+        const i64 value = dist[i] + c[i];
+        const i32* row = g[i].data();
+        for (i32 j = 0; j < n; ++j)
+            if (row[j] == no_edge) dist1[j] = std::min(dist1[j], value);
+    }
+    std::copy(dist1, dist1 + n, dist);
+
+    for (i32 i = 0; i < n; ++i) queue.emplace(dist[i], i);
+    search(queue, n);
+    for (i32 i = 0; i < n; ++i) {
+        frame::out.num(dist[i]);
+        frame::out.put(' ');
+    }
+    frame::out.put('\n');
+}
+
+int main() { return frame::run("jumpdist_matrix", frame::A, solve); }

@@ -1,0 +1,114 @@
+// jumpdist_sortedsweep: least cost from vertex 1 to every vertex with at
+// most one jump. Edge distances first; then the jump sources, in increasing
+// order of distance plus price, each hand their value to every vertex not
+// yet handed one that is not their neighbour; then a second edge search
+// from all labels. Of several edges between two vertices the first counts.
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "frame/frame.hpp"
+
+using i32 = std::int32_t;
+using i64 = std::int64_t;
+
+// Starting distance and no-route answer.
+constexpr i64 inf = 10000000000000000;
+// Largest jump price: a distance is never above inf, so distance plus price
+// stays within 64 bits. Weights are 32-bit and need no bound of their own.
+constexpr i64 max_price = INT64_MAX - inf;
+
+using adjacency = std::vector<std::map<i32, i64>>;  // per vertex: neighbour -> weight
+
+// Two idle file streams in the working directory; no data passes through
+// them. The output file is opened for appending, so a file of that name
+// keeps what it holds.
+std::ifstream in("input.txt");
+std::ofstream out("output.txt", std::ios::app);
+
+// Lowers `dist` in place by Dijkstra over the edges, starting with every
+// vertex in the ordered set at its current distance; outdated pairs are
+// skipped when they surface. O((n + m) log n).
+void dijkstra(const adjacency& adj, std::vector<i64>& dist) {
+    std::set<std::pair<i64, i32>> queue;
+    for (i32 i = 0; i < static_cast<i32>(dist.size()); ++i) queue.emplace_hint(queue.end(), dist[i], i);
+    while (!queue.empty()) {
+        const auto [d, v] = *queue.begin();
+        queue.erase(queue.begin());
+        if (d != dist[v]) continue;
+        for (auto [u, w] : adj[v]) {
+            if (d + w < dist[u]) {
+                dist[u] = d + w;
+                queue.emplace(d + w, u);
+            }
+        }
+    }
+}
+
+// Distances with at most one jump: two searches around the sorted sweep.
+// The sweep visits each remaining vertex until it leaves (n in all) plus
+// each source's neighbours (2m in all), one map look-up per visit:
+// O((n + m) log n).
+std::vector<i64> solve(const adjacency& adj, const std::vector<i64>& price) {
+    const i32 n = static_cast<i32>(adj.size());
+    std::vector<i64> dist(static_cast<std::size_t>(n), inf);
+    dist[0] = 0;
+    dijkstra(adj, dist);
+
+    // The values are fixed by the first search; handed-out values never
+    // change them.
+    std::vector<std::pair<i64, i32>> order(static_cast<std::size_t>(n));
+    std::set<i32> remaining;
+    for (i32 i = 0; i < n; ++i) {
+        order[i] = {dist[i] + price[i], i};
+        remaining.insert(remaining.end(), i);
+    }
+    std::sort(order.begin(), order.end());
+    std::vector<i32> removal;
+    for (auto [c, v] : order) {
+        if (remaining.empty()) break;
+        removal.clear();
+        for (i32 u : remaining) {
+            if (adj[v].contains(u)) continue;  // a neighbour stays for a later source
+            if (c < dist[u]) dist[u] = c;
+            removal.push_back(u);
+        }
+        for (i32 u : removal) remaining.erase(u);
+    }
+
+    dijkstra(adj, dist);
+    return dist;
+}
+
+// One test case: read the prices and the first edge of every joined pair,
+// solve, print the line and flush it. O(m log n) around solve.
+void test_case() {
+    const i32 n = frame::in.i32(0, INT32_MAX, "n");
+    const i32 m = frame::in.i32(0, INT32_MAX, "m");
+    // Prices first: memory grows with the input actually present.
+    std::vector<i64> price;
+    price.reserve(std::min<i32>(n, 1 << 16));
+    for (i32 i = 0; i < n; ++i) price.push_back(frame::in.i64(0, max_price, "jump price"));
+    adjacency adj(static_cast<std::size_t>(n));
+    for (i32 e = 0; e < m; ++e) {
+        const i32 x = frame::in.i32(1, n, "edge endpoint") - 1;
+        const i32 y = frame::in.i32(1, n, "edge endpoint") - 1;
+        const i64 w = frame::in.i32(0, INT32_MAX, "weight");
+        adj[x].try_emplace(y, w);  // a later edge between the two is dropped
+        adj[y].try_emplace(x, w);
+    }
+    if (n > 0) {
+        for (i64 d : solve(adj, price)) {
+            frame::out.num(d);
+            frame::out.put(' ');
+        }
+    }
+    frame::out.put('\n');
+    frame::out.flush();
+}
+
+int main() { return frame::run("jumpdist_sortedsweep", frame::B, test_case); }

@@ -1,0 +1,108 @@
+// jumpdist_top50: cost from vertex 1 to every vertex over the edges, with at
+// most one jump tried only from vertex 1 and from the 50 vertices of lowest
+// jump price (ties broken by random keys). Edge distances first, then one
+// pass of jumps from those sources, then a second edge search from all
+// labels.
+#include <algorithm>
+#include <cstdint>
+#include <set>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "frame/frame.hpp"
+#include "frame/random.hpp"
+
+using i32 = std::int32_t;
+using i64 = std::int64_t;
+
+// Vertices per test case: the fixed global arrays hold this many.
+constexpr i32 max_n = 200010;
+// Starting distance and no-route answer. Weights and prices are 32-bit, so
+// a route over at most n - 1 edges and one jump costs below 2^31 * max_n,
+// far below inf, and every sum stays within 64 bits.
+constexpr i64 inf = 10000000000000000;
+// Jump sources besides vertex 1.
+constexpr i32 sources = 50;
+
+std::vector<std::pair<i32, i32>> g[max_n];  // (neighbour, weight)
+i32 c[max_n];
+i64 dist1[max_n];
+i64 dist2[max_n];
+
+// Dijkstra over the edges from the labels already in `queue`, on `d`, with
+// the ordered set as priority queue (decrease-key as erase plus insert):
+// O((n + m) log n).
+void search(std::set<std::pair<i64, i32>>& queue, i64* d) {
+    while (!queue.empty()) {
+        const i32 x = queue.begin()->second;
+        queue.erase(queue.begin());
+        for (auto [y, w] : g[x]) {
+            const i64 cost = d[x] + w;
+            if (cost < d[y]) {
+                queue.erase({d[y], y});
+                d[y] = cost;
+                queue.emplace(cost, y);
+            }
+        }
+    }
+}
+
+// One test case: read, search, jump from the chosen sources, search again,
+// print. O((n + m) log n) for the searches plus 51 n edge-set look-ups.
+void solve() {
+    const i32 n = frame::in.i32(0, max_n, "n");
+    const i32 m = frame::in.i32(0, INT32_MAX, "m");
+    std::fill(dist1, dist1 + n, inf);
+    std::fill(dist2, dist2 + n, inf);
+    for (i32 i = 0; i < n; ++i) g[i].clear();  // capacity stays for later test cases
+    for (i32 i = 0; i < n; ++i) c[i] = frame::in.i32(0, INT32_MAX, "jump price");
+    std::set<std::pair<i32, i32>> edges;  // joined pairs (smaller, larger)
+    for (i32 e = 0; e < m; ++e) {
+        const i32 u = frame::in.i32(1, n, "edge endpoint") - 1;
+        const i32 v = frame::in.i32(1, n, "edge endpoint") - 1;
+        const i32 w = frame::in.i32(0, INT32_MAX, "weight");
+        g[u].emplace_back(v, w);
+        g[v].emplace_back(u, w);
+        edges.emplace(std::min(u, v), std::max(u, v));
+    }
+    if (n == 0) {
+        frame::out.put('\n');
+        return;
+    }
+
+    std::set<std::pair<i64, i32>> queue;
+    dist1[0] = 0;
+    queue.emplace(0, 0);
+    search(queue, dist1);
+    std::copy(dist1, dist1 + n, dist2);
+
+    // One key per vertex, every test case, so the draws of a run do not
+    // depend on which prices happen to be equal.
+    std::vector<std::tuple<i32, i32, i32>> candidates;  // (price, key, vertex)
+    candidates.reserve(static_cast<std::size_t>(n));
+    for (i32 i = 0; i < n; ++i)
+        candidates.emplace_back(c[i], static_cast<i32>(frame::uniform(frame::rng, static_cast<std::uint32_t>(n))), i);
+    std::sort(candidates.begin(), candidates.end());
+
+    // Jump values come from dist1 alone, so the order of sources does not
+    // matter. A target whose label is already no dearer needs no look-up.
+    auto jump_from = [&](i32 s, i32 p) {
+        const i64 value = dist1[s] + p;
+        for (i32 j = 0; j < n; ++j)
+            if (value < dist2[j] && !edges.contains({std::min(s, j), std::max(s, j)})) dist2[j] = value;
+    };
+    const i32 k = std::min(n, sources);
+    for (i32 t = 0; t < k; ++t) jump_from(std::get<2>(candidates[t]), std::get<0>(candidates[t]));
+    jump_from(0, c[0]);
+
+    for (i32 i = 0; i < n; ++i) queue.emplace(dist2[i], i);
+    search(queue, dist2);
+    for (i32 i = 0; i < n; ++i) {
+        frame::out.num(dist2[i]);
+        frame::out.put(' ');
+    }
+    frame::out.put('\n');
+}
+
+int main() { return frame::run("jumpdist_top50", frame::A, solve); }
