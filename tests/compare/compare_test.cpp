@@ -1,0 +1,174 @@
+// The workbench on inputs whose differences are known from the methods: it
+// must report exactly those differences and no others, and refuse what it
+// cannot read the way the programs do.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "runner.hpp"
+
+namespace {
+
+struct row {
+    const char* name;
+    std::vector<std::string> args;
+    std::string input;
+    std::string out;  // after steady()
+    int status = 0;
+    std::string err = "";
+};
+
+// Times and memory change from run to run, and so do the blanks that align
+// the columns around them; the rest of the report does not.
+std::string steady(const std::string& s) {
+    const std::string one = std::regex_replace(s, std::regex(" +"), " ");
+    return std::regex_replace(one, std::regex("[0-9]+\\.[0-9]{3} s [0-9]+\\.[0-9] MiB"), "T M");
+}
+
+runner::result compare(const std::vector<std::string>& args, const std::string& input) {
+    runner::options opt;
+    opt.args = args;
+    return runner::run(runner::program("compare"), input, opt);
+}
+
+// Vertex 1 is dear, the 50 cheapest vertices are out of reach of the edges,
+// and only vertex 52, the 51st cheapest, jumps to vertex 53 and to them.
+std::string beyond_the_fifty() {
+    std::string s = "1\n53 2\n1000 ";
+    for (int i = 0; i < 50; ++i) s += "1 ";
+    return s + "5 1000\n1 52 1\n1 53 100\n";
+}
+
+const row rows[] = {
+    {"only a jump from beyond the 50 cheapest helps", {"graph_jumps"}, beyond_the_fifty(),
+     "graph_jumps, 1 test case\n\n"
+     "program status time memory answered differ\n"
+     "jumpdist_setsweep exit 0 T M 1/1 -\n"
+     "jumpdist_fullscan exit 0 T M 1/1 0\n"
+     "jumpdist_top50 exit 0 T M 1/1 1\n"
+     "jumpdist_matrix exit 0 T M 1/1 0\n"
+     "jumpdist_edgeonly exit 0 T M 1/1 1\n"
+     "jumpdist_sortedsweep exit 0 T M 1/1 0\n\n"
+     "Exact answer: jumpdist_setsweep.\n"
+     "jumpdist_fullscan: no difference in 1 test case\n"
+     "jumpdist_top50: 1 of 1 test cases differ\n"
+     " test case 1: 51 of 53 vertices differ; vertex 2: 1000, exact 6; jumps only from 51 sources\n"
+     "jumpdist_matrix: no difference in 1 test case\n"
+     "jumpdist_edgeonly: 1 of 1 test cases differ\n"
+     " test case 1: 51 of 53 vertices differ; vertex 2: 10000000000000000 (no route), exact 6; no jump taken into account\n"
+     "jumpdist_sortedsweep: no difference in 1 test case\n"},
+    // Three edges join vertices 1 and 2: the cheapest is the middle one.
+    // The second test case, a triangle, offers no jump and no choice.
+    {"parallel edges of different weights", {"graph_jumps"},
+     "2\n2 3\n100 100\n1 2 10\n1 2 1\n2 1 7\n3 3\n4 4 4\n1 2 5\n2 3 5\n1 3 20\n",
+     "graph_jumps, 2 test cases\n\n"
+     "program status time memory answered differ\n"
+     "jumpdist_setsweep exit 0 T M 2/2 -\n"
+     "jumpdist_fullscan exit 0 T M 2/2 0\n"
+     "jumpdist_top50 exit 0 T M 2/2 0\n"
+     "jumpdist_matrix exit 0 T M 2/2 1\n"
+     "jumpdist_edgeonly exit 0 T M 2/2 0\n"
+     "jumpdist_sortedsweep exit 0 T M 2/2 1\n\n"
+     "Exact answer: jumpdist_setsweep.\n"
+     "jumpdist_fullscan: no difference in 2 test cases\n"
+     "jumpdist_top50: no difference in 2 test cases\n"
+     "jumpdist_matrix: 1 of 2 test cases differ\n"
+     " test case 1: 1 of 2 vertices differ; vertex 2: 7, exact 1; only the last of parallel edges counts\n"
+     "jumpdist_edgeonly: no difference in 2 test cases\n"
+     "jumpdist_sortedsweep: 1 of 2 test cases differ\n"
+     " test case 1: 1 of 2 vertices differ; vertex 2: 10, exact 1; only the first of parallel edges counts\n"},
+    // The pairing gives bad positions 1 and 3 their own values; then a test
+    // case with no valid answer, where only the pairing prints one.
+    {"the deque pairing leaves fixed points", {"permutation"}, "2\n4\n2 3 4 1\n2\n1 3\n2\n2 1\n1\n1\n",
+     "permutation, 2 test cases\n\n"
+     "program status time memory answered differ\n"
+     "permfix_classmatch exit 0 T M 2/2 0\n"
+     "permfix_dequepair exit 0 T M 2/2 2\n"
+     "permfix_exhaustive exit 0 T M 2/2 0\n\n"
+     "test case 1, n = 4: least change count 4 (permfix_exhaustive)\n"
+     " permfix_classmatch valid, 4 changes\n"
+     " permfix_dequepair not valid: fixed points at positions 1, 3; 4 changes\n"
+     " permfix_exhaustive valid, 4 changes\n\n"
+     "test case 2, n = 2: no valid answer exists (a class of one position)\n"
+     " permfix_classmatch no answer\n"
+     " permfix_dequepair not valid: fixed points at positions 1, 2; 2 changes\n"
+     " permfix_exhaustive no answer\n"},
+    {"beyond the exhaustive search only the lower bound stands", {"permutation"},
+     "1\n13\n2 3 4 5 6 7 8 9 10 11 12 13 1\n0\n",
+     "permutation, 1 test case\n\n"
+     "program status time memory answered differ\n"
+     "permfix_classmatch exit 0 T M 1/1 0\n"
+     "permfix_dequepair exit 0 T M 1/1 0\n"
+     "permfix_exhaustive exit 1 T M 0/1 -\n\n"
+     " permfix_exhaustive: test case 1: n 13 is outside 0..11 (line 2)\n\n"
+     "test case 1, n = 13: least change count at least 0 (mismatched positions)\n"
+     " permfix_classmatch valid, 0 changes\n"
+     " permfix_dequepair valid, 0 changes\n"
+     " permfix_exhaustive not answered\n"},
+    // x0001 and y0001 are two participants to one program and participant
+    // 0001 to the other; a "G" is accepted by neither.
+    {"a prefix before the last nine characters", {"top_solvers"},
+     "3\n3\nx0001-A-OK y0001-B-OK 0002-A-OK\n2\n0001-A-OK 0002-B-WA\n2\n0001-G-OK 0002-A-WA\n",
+     "top_solvers, 3 test cases\n\n"
+     "program status time memory answered differ\n"
+     "topsolvers_map exit 0 T M 3/3 1\n"
+     "topsolvers_table exit 0 T M 3/3 1\n\n"
+     " test case topsolvers_map topsolvers_table\n"
+     " 1 3 1 characters before the last nine\n"
+     " 2 1 1\n"
+     " 3 2 2\n"
+     "The counts differ in 1 of 3 test cases answered by both.\n"},
+    {"an empty input has no test case", {"top_solvers"}, "",
+     "top_solvers, 0 test cases\n\n"
+     "program status time memory answered differ\n"
+     "topsolvers_map exit 0 T M 0/0 -\n"
+     "topsolvers_table exit 0 T M 0/0 -\n\n"
+     " test case topsolvers_map topsolvers_table\n"
+     "The counts differ in 0 of 0 test cases answered by both.\n"},
+
+    {"an unknown problem", {"letter_collapse"}, "1\n1 a\n", "", 1,
+     "compare: unknown problem \"letter_collapse\"; the problems are graph_jumps, permutation, top_solvers\n"},
+    {"no problem", {}, "", "", 1, "compare: usage: compare PROBLEM [--limit SECONDS] < input\n"},
+    {"a limit that is no number of seconds", {"graph_jumps", "--limit", "0"}, "", "", 1,
+     "compare: --limit wants a number of seconds above 0 and at most 2000000, found \"0\"\n"},
+    {"an endpoint outside the graph", {"graph_jumps"}, "1\n2 1\n5 5\n1 3 4\n", "", 1,
+     "compare: test case 1: edge endpoint 3 is outside 1..2 (line 4)\n"},
+    {"input that ends before a test case", {"graph_jumps"}, "2\n1 0\n7\n", "", 1,
+     "compare: test case 2: input ends before the test case (line 3)\n"},
+    {"input that ends inside a test case", {"permutation"}, "1\n3\n2 3 1\n", "", 1,
+     "compare: test case 1: input ends inside the test case (line 3)\n"},
+    {"a p that is no permutation", {"permutation"}, "1\n3\n1 1 2\n0\n", "", 1,
+     "compare: test case 1: p value 1 occurs twice; p must be a permutation of 1..3 (line 3)\n"},
+    {"a record too short", {"top_solvers"}, "1\n1\n0001-A\n", "", 1,
+     "compare: test case 1: record \"0001-A\" is shorter than nine characters (line 3)\n"},
+    {"a count that is no integer of 64 bits", {"permutation"}, "99999999999999999999\n", "", 1,
+     "compare: count of test cases: \"99999999999999999999\" is beyond the 64-bit range (line 1)\n"},
+};
+
+TEST(Compare, ReportsExactlyTheKnownDifferences) {
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const auto got = compare(r.args, r.input);
+        EXPECT_EQ(steady(got.out), r.out);
+        EXPECT_EQ(got.status, r.status);
+        EXPECT_EQ(got.err, r.err);
+    }
+}
+
+// A search of 11! candidates per test case cannot end within 50 ms; the
+// others answer at once and are shown in full.
+TEST(Compare, LimitStopsALongRun) {
+    std::string input = "3\n";
+    for (int i = 0; i < 3; ++i) input += "11\n2 3 4 5 6 7 8 9 10 11 1\n2\n1 2\n";
+    const auto got = compare({"permutation", "--limit", "0.05"}, input);
+    EXPECT_EQ(got.status, 0) << got.err;
+    const std::string out = steady(got.out);
+    EXPECT_NE(out.find("\npermfix_classmatch exit 0 T M 3/3 0\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("\npermfix_dequepair exit 0 T M 3/3 "), std::string::npos) << out;
+    EXPECT_TRUE(std::regex_search(out, std::regex("\npermfix_exhaustive stopped T M [0-2]/3 ")));
+    EXPECT_NE(out.find("\n permfix_exhaustive: stopped after 0.050 s (--limit)\n"), std::string::npos) << out;
+}
+
+}  // namespace

@@ -1,0 +1,275 @@
+// The graph problem: every program's line against the exact answer of
+// jumpdist_setsweep, and for each difference whether the program's own way
+// of reading the routes accounts for it.
+#include <algorithm>
+#include <functional>
+#include <queue>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "workbench.hpp"
+
+namespace compare {
+namespace {
+
+using i32 = std::int32_t;
+
+// Bounds of what the workbench reads: as many vertices as any program
+// numbers, and costs such that a distance plus a cost stays within 64 bits.
+constexpr i64 max_n = INT32_MAX / 2;
+constexpr i64 max_cost = 1000000000000000000;
+// Distances of the models stop here, above every answer the programs print.
+constexpr i64 far = 4000000000000000000;
+
+struct edge {
+    i32 u, v;  // 0-based
+    i64 w;
+};
+
+struct test_case {
+    i32 n = 0;
+    std::vector<i64> a;
+    std::vector<edge> edges;
+};
+
+// Which of several edges between two vertices a method keeps.
+enum class keep { all, first, last };
+
+// What a program takes into account, and what it prints for no route.
+struct method {
+    std::string_view program;
+    i64 none;
+    enum { exact, top50, edges_only } routes;
+    keep edges;
+    std::string_view reason;  // why its answer may differ; empty: it may not
+};
+
+constexpr std::string_view measure_program = "jumpdist_setsweep";
+
+const method methods[] = {
+    {"jumpdist_setsweep", 2500000000000000000, method::exact, keep::all, ""},
+    {"jumpdist_fullscan", 9187201950435737471, method::exact, keep::all, ""},
+    {"jumpdist_top50", 10000000000000000, method::top50, keep::all, "jumps only from 51 sources"},
+    {"jumpdist_matrix", 10000000000000000, method::exact, keep::last, "only the last of parallel edges counts"},
+    {"jumpdist_edgeonly", 10000000000000000, method::edges_only, keep::all, "no jump taken into account"},
+    {"jumpdist_sortedsweep", 10000000000000000, method::exact, keep::first, "only the first of parallel edges counts"},
+};
+
+const method* method_of(std::string_view program) {
+    for (const method& m : methods)
+        if (m.program == program) return &m;
+    return nullptr;
+}
+
+using adjacency = std::vector<std::vector<std::pair<i32, i64>>>;
+
+// Lowers `d` by Dijkstra over the edges from every finite label at once.
+// O((n + m) log n).
+void dijkstra(const adjacency& adj, std::vector<i64>& d) {
+    using item = std::pair<i64, i32>;
+    std::priority_queue<item, std::vector<item>, std::greater<>> q;
+    for (i32 v = 0; v < static_cast<i32>(d.size()); ++v)
+        if (d[v] < far) q.emplace(d[v], v);
+    while (!q.empty()) {
+        auto [dv, v] = q.top();
+        q.pop();
+        if (dv != d[v]) continue;
+        for (auto [u, w] : adj[v]) {
+            const i64 c = std::min(dv + w, far);
+            if (c < d[u]) {
+                d[u] = c;
+                q.emplace(c, u);
+            }
+        }
+    }
+}
+
+// Least cost from vertex 1 over the edges that `rule` keeps, with at most
+// one jump from a vertex that `sources` marks (every vertex when it is
+// empty; no jump at all when it is null). Two searches around a sweep of
+// the sources in order of distance plus price, each handing its value to
+// the vertices not yet handed one that are not its neighbours:
+// O((n + m) log n).
+std::vector<i64> least(const test_case& g, keep rule, const std::vector<char>* sources) {
+    const i32 n = g.n;
+    if (n == 0) return {};
+    std::vector<edge> kept = g.edges;
+    if (rule != keep::all) {
+        auto key = [](const edge& e) { return std::pair(std::min(e.u, e.v), std::max(e.u, e.v)); };
+        std::stable_sort(kept.begin(), kept.end(), [&](const edge& x, const edge& y) { return key(x) < key(y); });
+        std::vector<edge> one;
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            const bool first_of_run = i == 0 || key(kept[i - 1]) != key(kept[i]);
+            const bool last_of_run = i + 1 == kept.size() || key(kept[i + 1]) != key(kept[i]);
+            if (rule == keep::first ? first_of_run : last_of_run) one.push_back(kept[i]);
+        }
+        kept = std::move(one);
+    }
+    adjacency adj(static_cast<std::size_t>(n));
+    for (const edge& e : kept) {
+        adj[e.u].emplace_back(e.v, e.w);
+        if (e.u != e.v) adj[e.v].emplace_back(e.u, e.w);
+    }
+    std::vector<i64> d(static_cast<std::size_t>(n), far);
+    d[0] = 0;
+    dijkstra(adj, d);
+    if (!sources) return d;
+
+    std::vector<std::vector<i32>> near(static_cast<std::size_t>(n));
+    for (i32 v = 0; v < n; ++v) {
+        for (auto [u, w] : adj[v]) near[v].push_back(u);
+        std::sort(near[v].begin(), near[v].end());
+    }
+    auto value = [&](i32 s) { return std::min(d[s] + g.a[s], far); };
+    std::vector<i32> order;
+    for (i32 v = 0; v < n; ++v)
+        if ((sources->empty() || (*sources)[v]) && d[v] < far) order.push_back(v);
+    std::sort(order.begin(), order.end(), [&](i32 x, i32 y) { return std::pair(value(x), x) < std::pair(value(y), y); });
+    std::vector<i64> label = d;
+    std::set<i32> remaining;
+    for (i32 v = 0; v < n; ++v) remaining.insert(remaining.end(), v);
+    for (i32 s : order) {
+        const i64 c = value(s);
+        std::size_t j = 0;
+        for (auto it = remaining.begin(); it != remaining.end();) {
+            while (j < near[s].size() && near[s][j] < *it) ++j;
+            if (j < near[s].size() && near[s][j] == *it) {
+                ++it;  // a neighbour: no jump to it
+                continue;
+            }
+            label[*it] = std::min(label[*it], c);
+            it = remaining.erase(it);
+        }
+    }
+    dijkstra(adj, label);
+    return label;
+}
+
+// The model's distances as the program prints them.
+std::vector<i64> printed(std::vector<i64> d, i64 none) {
+    for (i64& x : d)
+        if (x >= none || x >= far) x = none;
+    return d;
+}
+
+// Per vertex, the lowest and the highest answer the method can print.
+std::pair<std::vector<i64>, std::vector<i64>> range_of(const method& m, const test_case& g) {
+    if (m.routes == method::edges_only) {
+        auto d = printed(least(g, m.edges, nullptr), m.none);
+        return {d, d};
+    }
+    const std::vector<char> every;
+    if (m.routes == method::exact || g.n <= 50) {
+        auto d = printed(least(g, m.edges, &every), m.none);
+        return {d, d};
+    }
+    // Vertex 1 and the 50 lowest prices; ties at the 50th price are broken
+    // at random, so every vertex below it is a source, and any at it may be.
+    std::vector<i64> prices = g.a;
+    std::nth_element(prices.begin(), prices.begin() + 49, prices.end());
+    const i64 p50 = prices[49];
+    std::vector<char> sure(g.n), may(g.n);
+    for (i32 v = 0; v < g.n; ++v) {
+        sure[v] = v == 0 || g.a[v] < p50;
+        may[v] = v == 0 || g.a[v] <= p50;
+    }
+    return {printed(least(g, m.edges, &may), m.none), printed(least(g, m.edges, &sure), m.none)};
+}
+
+class graph_bench : public bench_of<test_case> {
+public:
+    std::string measure(std::vector<outcome>& runs) const override {
+        const std::size_t t = tests.size();
+        const auto lines = answer_lines(runs, t);
+        const std::size_t mi = find(runs, measure_program);
+        const std::vector<std::string_view> none;
+        const auto& exact_lines = mi < runs.size() ? lines[mi] : none;
+
+        std::string s = "Exact answer: " + std::string(measure_program);
+        if (exact_lines.size() < t)
+            s += " answered " + std::to_string(exact_lines.size()) + " of " + std::to_string(t) +
+                 " test cases; only those are compared";
+        s += ".\n";
+        std::vector<std::vector<i64>> exact(exact_lines.size());
+        std::vector<char> exact_ok(exact_lines.size());
+        for (std::size_t k = 0; k < exact_lines.size(); ++k)
+            exact_ok[k] = numbers(exact_lines[k], exact[k]) && exact[k].size() == std::size_t(tests[k].n);
+
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            if (i == mi || runs[i].how != outcome::state::ran) continue;
+            const method* m = method_of(runs[i].program);
+            const std::size_t compared = std::min(lines[i].size(), exact_lines.size());
+            std::vector<std::string> found;
+            std::vector<i64> got;
+            for (std::size_t k = 0; k < compared; ++k) {
+                if (lines[i][k] == exact_lines[k] || !exact_ok[k]) continue;
+                const test_case& g = tests[k];
+                std::string d = "  test case " + std::to_string(k + 1) + ": ";
+                if (!numbers(lines[i][k], got) || got.size() != std::size_t(g.n)) {
+                    found.push_back(d + "the line is not " + std::to_string(g.n) + " numbers");
+                    continue;
+                }
+                std::size_t first = 0, differing = 0;
+                for (std::size_t v = 0; v < got.size(); ++v)
+                    if (got[v] != exact[k][v] && differing++ == 0) first = v;
+                if (differing == 0) {
+                    found.push_back(d + "the same numbers, other blanks");
+                    continue;
+                }
+                auto value_text = [](i64 x, i64 nr) { return std::to_string(x) + (x == nr ? " (no route)" : ""); };
+                d += std::to_string(differing) + " of " + std::to_string(g.n) + " vertices differ; vertex " +
+                     std::to_string(first + 1) + ": " + value_text(got[first], m ? m->none : -1) + ", exact " +
+                     value_text(exact[k][first], methods[0].none) + "; ";
+                bool explained = false;
+                if (m && !m->reason.empty()) {
+                    const auto [lo, hi] = range_of(*m, g);
+                    explained = true;
+                    for (std::size_t v = 0; v < got.size() && explained; ++v) explained = lo[v] <= got[v] && got[v] <= hi[v];
+                }
+                found.push_back(d + (explained ? std::string(m->reason) : "not explained by its method"));
+            }
+            runs[i].differ = std::to_string(found.size());
+            s += runs[i].program + ": ";
+            if (compared == 0) {
+                s += "no test case to compare\n";
+                continue;
+            }
+            if (found.empty()) {
+                s += "no difference in " + std::to_string(compared) + (compared == 1 ? " test case\n" : " test cases\n");
+                continue;
+            }
+            s += std::to_string(found.size()) + " of " + std::to_string(compared) + " test cases differ\n";
+            constexpr std::size_t shown = 10;
+            for (std::size_t j = 0; j < found.size() && j < shown; ++j) s += found[j] + "\n";
+            if (found.size() > shown) s += "  and " + std::to_string(found.size() - shown) + " more\n";
+        }
+        return s;
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<workbench> read_graph(scan& in) {
+    auto wb = std::make_unique<graph_bench>();
+    const i64 t = in.count();
+    for (i64 k = 1; k <= t; ++k) {
+        in.begin(k);
+        test_case g;
+        g.n = static_cast<i32>(in.i64(0, max_n, "n"));
+        const i64 m = in.i64(0, INT32_MAX, "m");
+        g.a.reserve(std::min<i32>(g.n, 1 << 16));
+        for (i32 i = 0; i < g.n; ++i) g.a.push_back(in.i64(0, max_cost, "jump price"));
+        g.edges.reserve(static_cast<std::size_t>(std::min<i64>(m, 1 << 16)));
+        for (i64 e = 0; e < m; ++e) {
+            const auto u = static_cast<i32>(in.i64(1, g.n, "edge endpoint") - 1);
+            const auto v = static_cast<i32>(in.i64(1, g.n, "edge endpoint") - 1);
+            g.edges.push_back({u, v, in.i64(0, max_cost, "weight")});
+        }
+        wb->tests.push_back(std::move(g));
+    }
+    return wb;
+}
+
+}  // namespace compare

@@ -1,0 +1,81 @@
+#pragma once
+// Tokens of an input held in memory, read with the frame's rules: white
+// space separates them, an integer is an optional sign and decimal digits
+// within its width, and a bad token ends the reading with the frame's
+// message text and the line it stands on.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "frame/frame.hpp"
+
+namespace compare {
+
+class scan {
+public:
+    explicit scan(std::string_view text) : text_(text) {}
+
+    // Next token, empty at the end of the input.
+    std::string_view token() {
+        skip();
+        if (pos_ == text_.size()) return {};
+        token_line_ = line_;
+        const std::size_t start = pos_;
+        while (pos_ < text_.size() && !frame::is_space(text_[pos_])) ++pos_;
+        return text_.substr(start, pos_ - start);
+    }
+
+    // True when nothing but white space is left.
+    bool at_end() {
+        skip();
+        return pos_ == text_.size();
+    }
+
+    // Starts test case k; fails when the input ends before it.
+    void begin(std::int64_t k) {
+        current = k;
+        if (at_end()) frame::fail("input ends before the test case");
+    }
+
+    // A token that must be there.
+    std::string_view word() {
+        std::string_view t = token();
+        if (t.empty()) frame::fail("input ends inside the test case");
+        return t;
+    }
+
+    std::int64_t i64(std::int64_t lo, std::int64_t hi, std::string_view what) {
+        return frame::check(frame::reader::parse<std::int64_t>(word()), lo, hi, what);
+    }
+
+    // The count of test cases as the programs read it: no test case for an
+    // empty input, a first token that is not an integer, or a count below 1.
+    std::int64_t count() {
+        std::string_view t = token();
+        if (t.empty()) return 0;
+        std::string_view d = t.substr(t[0] == '+' || t[0] == '-');
+        if (d.empty() || d.find_first_not_of("0123456789") != std::string_view::npos) return 0;
+        return std::max<std::int64_t>(0, frame::reader::parse<std::int64_t>(t));
+    }
+
+    // Line of the last token read (1-based), as the programs count it.
+    long line() const { return token_line_; }
+
+    // The test case being read, for messages; 0 while the count is read.
+    std::int64_t current = 0;
+
+private:
+    void skip() {
+        while (pos_ < text_.size() && frame::is_space(text_[pos_])) {
+            if (text_[pos_] == '\n') ++line_;
+            ++pos_;
+        }
+    }
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    long line_ = 1, token_line_ = 1;
+};
+
+}  // namespace compare

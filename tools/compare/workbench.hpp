@@ -1,0 +1,90 @@
+#pragma once
+// What the workbench knows of one run of one program, and what each problem
+// adds: its reading of the input and its measure of the answers.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runner.hpp"
+#include "scan.hpp"
+
+namespace compare {
+
+using i64 = std::int64_t;
+
+// One program run on the input.
+struct outcome {
+    std::string program;
+    enum class state { not_built, not_started, ran } how = state::not_built;
+    std::string why_not_started;
+    runner::result r;
+    // Filled by the problem's measure.
+    std::size_t answered = 0;
+    std::string differ = "-";  // the table's last column
+};
+
+// A problem's test cases as read from the input, and its measure.
+class workbench {
+public:
+    virtual ~workbench() = default;
+    virtual std::size_t cases() const = 0;
+    // Sets `answered` and `differ` of every run and returns the text that
+    // follows the table.
+    virtual std::string measure(std::vector<outcome>& runs) const = 0;
+};
+
+// A workbench whose test cases are a list of T.
+template <class T>
+class bench_of : public workbench {
+public:
+    std::vector<T> tests;
+    std::size_t cases() const override { return tests.size(); }
+};
+
+struct problem {
+    std::string_view name;
+    std::vector<std::string> programs;
+    // Reads the whole input; throws frame::input_error on what it cannot read.
+    std::unique_ptr<workbench> (*read)(scan& in);
+};
+
+std::unique_ptr<workbench> read_graph(scan& in);
+std::unique_ptr<workbench> read_permutation(scan& in);
+std::unique_ptr<workbench> read_top_solvers(scan& in);
+
+inline const std::vector<problem>& problems() {
+    static const std::vector<problem> all = {
+        {"graph_jumps",
+         {"jumpdist_setsweep", "jumpdist_fullscan", "jumpdist_top50", "jumpdist_matrix", "jumpdist_edgeonly",
+          "jumpdist_sortedsweep"},
+         read_graph},
+        {"permutation", {"permfix_classmatch", "permfix_dequepair", "permfix_exhaustive"}, read_permutation},
+        {"top_solvers", {"topsolvers_map", "topsolvers_table"}, read_top_solvers},
+    };
+    return all;
+}
+
+// The test case a failed run names in its message ("PROGRAM: test case K:"),
+// or 0 when it names none.
+std::size_t failed_case(const outcome& o);
+
+// Its answered test cases as lines (without their newline): the complete
+// lines of its output, at most `cases`, and none from the test case its
+// message names onwards.
+std::vector<std::string_view> answer_lines(const outcome& o, std::size_t cases);
+
+// answer_lines of every run, in order; sets each run's `answered`.
+std::vector<std::vector<std::string_view>> answer_lines(std::vector<outcome>& runs, std::size_t cases);
+
+// Where `program` stands in `runs`, or runs.size().
+std::size_t find(const std::vector<outcome>& runs, std::string_view program);
+
+// The blank-separated integers of `s`; false when a token is not one.
+bool numbers(std::string_view s, std::vector<i64>& out);
+
+// "3 of 5" style lists: the first few positions, then how many more.
+std::string some(const std::vector<i64>& items, std::size_t shown = 5);
+
+}  // namespace compare
