@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <queue>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -32,22 +33,19 @@ unsigned char used[max_n][2];
 unsigned char chk[max_n];
 i64 res[max_n];
 
-struct entry {
-    i64 vertex, layer, key;  // key: the negated distance
-};
-struct by_key {
-    bool operator()(const entry& a, const entry& b) const { return a.key < b.key; }
-};
+using entry = std::tuple<i64, i64, i64>;  // (vertex, layer, key: the negated distance)
 
 // Dijkstra from vertex 1 over both layers; fills res[0..n-1]. Every settled
 // state clears chk (n steps) and every state settled before the jump scans
 // all n vertices, so O(n^2 + m log m) in the worst case.
 void solve() {
-    std::priority_queue<entry, std::vector<entry>, by_key> frontier;
+    // Only the key is compared: equal keys leave in the heap's own order.
+    auto by_key = [](const entry& x, const entry& y) { return std::get<2>(x) < std::get<2>(y); };
+    std::priority_queue<entry, std::vector<entry>, decltype(by_key)> frontier(by_key);
     dist[0][0] = 0;
-    frontier.push({0, 0, 0});
+    frontier.emplace(0, 0, 0);
     while (!frontier.empty()) {
-        const i64 b = frontier.top().vertex, i = frontier.top().layer;
+        const auto [b, i, key] = frontier.top();
         frontier.pop();
         if (used[b][i]) continue;
         used[b][i] = 1;
@@ -58,7 +56,7 @@ void solve() {
             chk[y] = 1;  // a neighbour, whether or not it improves
             if (dist[y][i] > c) {
                 dist[y][i] = c;
-                frontier.push({y, i, -c});
+                frontier.emplace(y, i, -c);
             }
         }
         if (i != 0) continue;  // no second jump
@@ -67,7 +65,7 @@ void solve() {
             if (x == b || chk[x]) continue;
             if (dist[x][1] > c) {
                 dist[x][1] = c;
-                frontier.push({x, 1, -c});
+                frontier.emplace(x, 1, -c);
             }
         }
     }

@@ -62,6 +62,14 @@ TEST(JumpdistSortedsweep, IdleFilesInTheWorkingDirectory) {
     EXPECT_EQ(r.out, "0 6 \n");
     EXPECT_EQ(contents(dir / "output.txt"), "kept 1 2 3\n");
     EXPECT_EQ(contents(dir / "input.txt"), "1\n1 0\n99\n");
+
+    // A file that cannot be opened changes nothing else.
+    std::filesystem::remove(dir / "output.txt");
+    std::filesystem::create_directory(dir / "output.txt");
+    r = runner::run(runner::program(prog), "1\n2 0\n7 7\n", opt);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "0 7 \n");
+    EXPECT_EQ(r.err, "");
     std::filesystem::remove_all(dir);
 }
 
