@@ -4,6 +4,7 @@
 // messages. An integer token is an optional sign and decimal digits, the
 // whole token, within the width asked for.
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <concepts>
@@ -43,20 +44,12 @@ public:
     // Next token, valid until the next call; empty at the end of input.
     // A token longer than max_len is an error. Amortised O(token length).
     std::string_view token(std::size_t max_len = max_token) {
-        for (;;) {
-            while (pos_ < end_ && is_space(buf_[pos_])) {
-                if (buf_[pos_] == '\n') ++line_;
-                ++pos_;
-            }
-            if (pos_ < end_) break;
-            pos_ = end_ = 0;
-            if (!fill()) return {};
-        }
+        if (!skip()) return {};
         token_line_ = line_;
         ++tokens_;
         std::size_t start = pos_;
         for (;;) {
-            while (pos_ < end_ && !is_space(buf_[pos_])) ++pos_;
+            pos_ = span_end(pos_);
             if (pos_ - start > max_len) fail("token longer than " + std::to_string(max_len) + " bytes");
             if (pos_ < end_) break;
             // The token runs to the end of the buffer: keep it and read on.
@@ -74,6 +67,42 @@ public:
     // that is not an integer, or one beyond T's range.
     template <std::signed_integral T>
     T integer() {
+        // The common token, up to 18 digits and ended by white space inside
+        // the buffer, is parsed where it lies; anything else (a long or
+        // malformed token, one cut by the buffer's end) takes the general
+        // way below, which also words the errors.
+        if (skip()) {
+            const char* b = buf_.data();
+            std::size_t p = pos_;
+            const std::size_t e = end_;
+            const bool neg = b[p] == '-';
+            p += neg || b[p] == '+';
+            const std::size_t first = p;
+            std::uint64_t mag = 0;
+            bool ended = false;  // a byte other than a digit was met
+            if constexpr (std::endian::native == std::endian::little) {
+                while (!ended && p + 8 <= e && p - first <= 18) {
+                    std::uint64_t v = 0;
+                    const std::size_t k = digits8(b + p, v);
+                    mag = mag * pow10[k] + v;
+                    p += k;
+                    ended = k < 8;
+                }
+            }
+            for (; !ended && p < e && p - first <= 18; ++p) {
+                const unsigned d = static_cast<unsigned char>(b[p]) - unsigned{'0'};
+                if (d > 9) break;
+                mag = mag * 10 + d;
+            }
+            const auto limit = static_cast<std::uint64_t>(std::numeric_limits<T>::max()) + (neg ? 1 : 0);
+            if (p > first && p - first <= 18 && p < e && is_space(b[p]) && mag <= limit) {
+                token_line_ = line_;
+                ++tokens_;
+                pos_ = p;
+                using U = std::make_unsigned_t<T>;
+                return neg ? static_cast<T>(U(0) - static_cast<U>(mag)) : static_cast<T>(mag);
+            }
+        }
         std::string_view t = token(max_token);
         if (t.empty()) fail("input ends inside the test case");
         return parse<T>(t);
@@ -115,6 +144,57 @@ public:
     std::uint64_t tokens() const { return tokens_; }
 
 private:
+    // Skips white space, counting line breaks, and reads on as needed;
+    // false at the end of input.
+    bool skip() {
+        for (;;) {
+            const char* b = buf_.data();
+            std::size_t p = pos_;
+            const std::size_t e = end_;
+            long ln = line_;
+            for (; p < e && is_space(b[p]); ++p) ln += b[p] == '\n';
+            pos_ = p;
+            line_ = ln;
+            if (p < e) return true;
+            pos_ = end_ = 0;
+            if (!fill()) return false;
+        }
+    }
+
+    static constexpr std::uint64_t pow10[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+    // The leading decimal digits among the 8 bytes at p: their count k
+    // (0 to 8) and in `value` the number they spell. Eight bytes at a time,
+    // with one branch per token instead of one per digit.
+    static std::size_t digits8(const char* p, std::uint64_t& value) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        const std::uint64_t x = w ^ 0x3030303030303030ULL;  // a digit byte becomes 0..9
+        // High bit of each byte that is not a digit: x >= 0x80, or x + 0x76 >= 0x80.
+        const std::uint64_t other =
+            (((x & 0x7f7f7f7f7f7f7f7fULL) + 0x7676767676767676ULL) | x) & 0x8080808080808080ULL;
+        const std::size_t k = other ? static_cast<std::size_t>(std::countr_zero(other)) / 8 : 8;
+        if (k == 0) {
+            value = 0;
+            return 0;
+        }
+        // The k digits into the high bytes, zeros in front, then pairs,
+        // quads and the eight combined by multiplication.
+        std::uint64_t v = x << (64 - 8 * k);
+        v = (v * 2561) >> 8;
+        v = ((v & 0x00ff00ff00ff00ffULL) * 6553601) >> 16;
+        value = ((v & 0x0000ffff0000ffffULL) * 42949672960001ULL) >> 32;
+        return k;
+    }
+
+    // First white space at or after p within the buffer, or end_.
+    std::size_t span_end(std::size_t p) const {
+        const char* b = buf_.data();
+        const std::size_t e = end_;
+        while (p < e && !is_space(b[p])) ++p;
+        return p;
+    }
+
     // Reads more bytes behind end_; false at the end of input.
     bool fill() {
         if (eof_) return false;
