@@ -13,6 +13,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "error.hpp"
@@ -37,6 +38,21 @@ inline constexpr variant E{32, true, false};
 inline constexpr variant F{64, true, false};
 
 namespace detail {
+
+// A standard descriptor that starts closed is held on /dev/null, opened the
+// other way round, so that reading or writing it still fails as on a closed
+// descriptor. Otherwise the first file a program opens would take its
+// number, the answers would go into that file and the run would pass for a
+// success. Runs before the globals of a program, which come after this
+// header.
+inline const bool standard_descriptors_held = [] {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        const int got = ::open("/dev/null", fd == 0 ? O_WRONLY : O_RDONLY);
+        if (got >= 0 && got != fd) ::close(got);  // the lowest free number is fd itself
+    }
+    return true;
+}();
 
 inline void write_all(int fd, std::string_view s) {
     while (!s.empty()) {
