@@ -3,10 +3,14 @@
 // cannot read the way the programs do.
 #include <gtest/gtest.h>
 
+#include <iostream>
+#include <map>
+#include <random>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "graph_jumps/graph.hpp"
 #include "runner.hpp"
 
 namespace {
@@ -169,6 +173,50 @@ TEST(Compare, LimitStopsALongRun) {
     EXPECT_NE(out.find("\npermfix_dequepair exit 0 T M 3/3 "), std::string::npos) << out;
     EXPECT_TRUE(std::regex_search(out, std::regex("\npermfix_exhaustive stopped T M [0-2]/3 ")));
     EXPECT_NE(out.find("\n permfix_exhaustive: stopped after 0.050 s (--limit)\n"), std::string::npos) << out;
+}
+
+// More than 50 vertices of price 0 to 2, few of them reachable by edges, and
+// the rest dearer: the cheapest sources, with ties at the 50th price, are
+// seldom the best ones.
+graph_jumps::graph cheap_and_cut_off(std::mt19937_64& rng) {
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    graph_jumps::graph g;
+    g.n = pick(56, 80);
+    const int cheap = pick(51, 54);  // vertices 2 .. cheap + 1
+    g.a.push_back(pick(3, 20));
+    for (int v = 2; v <= g.n; ++v) g.a.push_back(v <= cheap + 1 ? pick(0, 2) : pick(3, 20));
+    for (int i = 0; i < 2 * (g.n - cheap); ++i) {
+        const int u = pick(cheap + 2, g.n), v = pick(cheap + 2, g.n);
+        g.edges.push_back({i % 3 == 0 ? 1 : u, v, pick(0, 20)});
+    }
+    for (int i = 0; i < 4; ++i) g.edges.push_back({pick(cheap + 2, g.n), pick(2, cheap + 1), pick(0, 20)});
+    return g;
+}
+
+// Random graphs with parallel edges, self-loops, zero costs and many equal
+// prices, and graphs whose cheapest vertices are cut off: every
+// difference the workbench finds is one its reasons account for, so its
+// models of the methods and the programs agree. Ten test cases a run, as
+// many as it lists per program.
+TEST(Compare, EveryDifferenceOnRandomGraphsHasItsReason) {
+    std::mt19937_64 rng(8);
+    std::map<std::string, int> reasons;
+    const std::regex reason("; ([a-z0-9 ]+)\n");
+    for (int run = 0; run < 40; ++run) {
+        std::string input = "10\n";
+        for (int k = 0; k < 10; ++k)
+            input += graph_jumps::text(k % 2 ? cheap_and_cut_off(rng) : graph_jumps::random_graph(rng, 80, 20));
+        const auto got = compare({"graph_jumps"}, input);
+        ASSERT_EQ(got.status, 0) << got.err;
+        EXPECT_EQ(got.out.find("not explained"), std::string::npos) << input << got.out;
+        for (std::sregex_iterator it(got.out.begin(), got.out.end(), reason), end; it != end; ++it) ++reasons[(*it)[1]];
+    }
+    for (const char* r : {"no jump taken into account", "jumps only from 51 sources", "only the last of parallel edges counts",
+                          "only the first of parallel edges counts"})
+        EXPECT_GT(reasons[r], 0) << "no difference for " << r << " in the batch";
+    std::cout << "differences by reason:";
+    for (const auto& [r, count] : reasons) std::cout << " " << r << " " << count << ";";
+    std::cout << "\n";
 }
 
 }  // namespace
