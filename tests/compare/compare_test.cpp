@@ -28,7 +28,7 @@ struct row {
 // the columns around them; the rest of the report does not.
 std::string steady(const std::string& s) {
     const std::string one = std::regex_replace(s, std::regex(" +"), " ");
-    return std::regex_replace(one, std::regex("[0-9]+\\.[0-9]{3} s [0-9]+\\.[0-9] MiB"), "T M");
+    return std::regex_replace(one, std::regex("[0-9]+\\.[0-9]{3} s (<= )?[0-9]+\\.[0-9] MiB"), "T M");
 }
 
 runner::result compare(const std::vector<std::string>& args, const std::string& input) {
@@ -129,7 +129,6 @@ const row rows[] = {
      "program status time memory answered differ\n"
      "topsolvers_map exit 0 T M 0/0 -\n"
      "topsolvers_table exit 0 T M 0/0 -\n\n"
-     " test case topsolvers_map topsolvers_table\n"
      "The counts differ in 0 of 0 test cases answered by both.\n"},
 
     {"an unknown problem", {"letter_collapse"}, "1\n1 a\n", "", 1,

@@ -4,6 +4,7 @@
 //
 //   compare PROBLEM [--limit SECONDS] < input
 //   compare --programs PROBLEM       (the programs of PROBLEM, one a line)
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -150,6 +151,9 @@ outcome run_one(const std::string& name, const std::string& input, const runner:
     const std::string path = runner::program(name);
     if (::access(path.c_str(), X_OK) != 0) return o;
     try {
+        rusage self{};
+        ::getrusage(RUSAGE_SELF, &self);
+        o.own_peak_kib = self.ru_maxrss;
         o.r = runner::run(path, input, opt);
         o.how = outcome::state::ran;
     } catch (const std::exception& e) {
@@ -185,14 +189,15 @@ std::string pad(std::string s, std::size_t w, bool right = false) {
 std::string table(const std::vector<outcome>& runs, std::size_t cases, std::chrono::milliseconds limit, bool limited) {
     std::size_t w = 7;
     for (const outcome& o : runs) w = std::max(w, o.program.size());
-    std::string s = pad("program", w + 2) + pad("status", 12) + pad("time", 10, true) + pad("memory", 12, true) +
-                    pad("answered", 12, true) + pad("differ", 8, true) + "\n";
+    std::string s = pad("program", w + 2) + pad("status", 12) + pad("time", 10, true) + pad("memory", 15, true) +
+                    pad("answered", 13, true) + pad("differ", 8, true) + "\n";
     for (const outcome& o : runs) {
         const bool ran = o.how == outcome::state::ran;
         s += pad(o.program, w + 2) + pad(status(o), 12);
         s += pad(ran ? fixed(o.r.seconds, 3) + " s" : "-", 10, true);
-        s += pad(ran ? fixed(static_cast<double>(o.r.peak_kib) / 1024, 1) + " MiB" : "-", 12, true);
-        s += pad(ran ? std::to_string(o.answered) + "/" + std::to_string(cases) : "-", 12, true);
+        const bool bound = o.r.peak_kib <= o.own_peak_kib;
+        s += pad(ran ? (bound ? "<= " : "") + fixed(static_cast<double>(o.r.peak_kib) / 1024, 1) + " MiB" : "-", 15, true);
+        s += pad(ran ? std::to_string(o.answered) + "/" + std::to_string(cases) : "-", 13, true);
         s += pad(ran && o.answered > 0 ? o.differ : "-", 8, true) + "\n";
     }
     std::string notes;

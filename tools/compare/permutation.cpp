@@ -74,8 +74,12 @@ verdict judge(const test_case& g, const answer& a) {
         return v;
     }
     v.text = "not valid:";
-    if (!fixed.empty()) v.text += " fixed points at positions " + some(fixed) + ";";
-    if (!wrong_class.empty()) v.text += " values of the other class at positions " + some(wrong_class) + ";";
+    auto at = [](const std::vector<i64>& where) {
+        return std::string(where.size() == 1 ? " at position " : " at positions ") + some(where) + ";";
+    };
+    if (!fixed.empty()) v.text += (fixed.size() == 1 ? " a fixed point" : " fixed points") + at(fixed);
+    if (!wrong_class.empty())
+        v.text += (wrong_class.size() == 1 ? " a value of the other class" : " values of the other class") + at(wrong_class);
     v.text += " " + changes;
     return v;
 }
@@ -173,7 +177,7 @@ public:
         }
         for (std::size_t i = 0; i < runs.size(); ++i) runs[i].differ = std::to_string(differ[i]);
         std::string s;
-        if (t > 20) s += "Test cases where an answer differs or its measure is not known exactly:\n";
+        if (t > 20) s += "Test cases where an answer differs or lies above the lower bound, the first 20:\n";
         for (std::size_t j = 0; j < blocks.size(); ++j) s += (j ? "\n" : "") + blocks[j];
         if (listed_out) s += "and " + std::to_string(listed_out) + " more test cases\n";
         if (t > 20 && blocks.empty()) s += "none\n";

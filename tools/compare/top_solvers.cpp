@@ -76,7 +76,8 @@ public:
             rows += cell(std::to_string(k + 1), wk) + cell(m, wm) + cell(tb, wt) + (why.empty() ? "" : "  " + why) + "\n";
         }
         if (both > 0) runs[mi].differ = runs[ti].differ = std::to_string(differ);
-        std::string s = cell("test case", wk) + cell(runs[mi].program, wm) + cell(runs[ti].program, wt) + "\n" + rows;
+        std::string s;
+        if (!rows.empty()) s = cell("test case", wk) + cell(runs[mi].program, wm) + cell(runs[ti].program, wt) + "\n" + rows;
         if (unlisted) s += "and " + std::to_string(unlisted) + " more test cases that differ\n";
         s += "The counts differ in " + std::to_string(differ) + " of " + std::to_string(both) +
              (both == 1 ? " test case answered by both.\n" : " test cases answered by both.\n");

@@ -20,6 +20,9 @@ struct outcome {
     enum class state { not_built, not_started, ran } how = state::not_built;
     std::string why_not_started;
     runner::result r;
+    // A started program's peak memory shows no less than the workbench's
+    // own peak when it was started, so a peak up to that is only a bound.
+    long own_peak_kib = 0;
     // Filled by the problem's measure.
     std::size_t answered = 0;
     std::string differ = "-";  // the table's last column
