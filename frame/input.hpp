@@ -103,9 +103,7 @@ public:
                 return neg ? static_cast<T>(U(0) - static_cast<U>(mag)) : static_cast<T>(mag);
             }
         }
-        std::string_view t = token(max_token);
-        if (t.empty()) fail("input ends inside the test case");
-        return parse<T>(t);
+        return integer_token<T>();
     }
 
     std::int32_t i32() { return integer<std::int32_t>(); }
@@ -113,7 +111,11 @@ public:
 
     // Same, and fails unless lo <= value <= hi; `what` names the field.
     template <std::signed_integral T>
-    T integer(T lo, T hi, std::string_view what) { return check(integer<T>(), lo, hi, what); }
+    T integer(T lo, T hi, std::string_view what) {
+        const T v = integer<T>();
+        if (v < lo || v > hi) check(v, lo, hi, what);  // words the error
+        return v;
+    }
     std::int32_t i32(std::int32_t lo, std::int32_t hi, std::string_view what) { return integer<std::int32_t>(lo, hi, what); }
     std::int64_t i64(std::int64_t lo, std::int64_t hi, std::string_view what) { return integer<std::int64_t>(lo, hi, what); }
 
@@ -144,9 +146,27 @@ public:
     std::uint64_t tokens() const { return tokens_; }
 
 private:
+    // The general way to an integer: the whole token, then parse.
+    template <std::signed_integral T>
+    [[gnu::noinline]] T integer_token() {
+        std::string_view t = token(max_token);
+        if (t.empty()) fail("input ends inside the test case");
+        return parse<T>(t);
+    }
+
     // Skips white space, counting line breaks, and reads on as needed;
-    // false at the end of input.
+    // false at the end of input. The common case, one separator inside the
+    // buffer, stays inline.
     bool skip() {
+        if (pos_ + 1 < end_ && is_space(buf_[pos_]) && !is_space(buf_[pos_ + 1])) {
+            line_ += buf_[pos_] == '\n';
+            ++pos_;
+            return true;
+        }
+        return skip_run();
+    }
+
+    [[gnu::noinline]] bool skip_run() {
         for (;;) {
             const char* b = buf_.data();
             std::size_t p = pos_;

@@ -3,11 +3,10 @@
 // jump node, once settled, sweeps the ordered set of still unreached
 // vertices in step with the vertex's sorted adjacency list.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <queue>
+#include <memory_resource>
 #include <set>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -24,8 +23,63 @@ constexpr i64 max_cost = INT64_MAX - inf;
 // Nodes (vertices and their jump nodes, 2n in all) are numbered in 32 bits.
 constexpr i32 max_n = INT32_MAX / 2;
 
-using entry = std::pair<i32, i64>;        // (target node, weight)
-using state = std::tuple<i64, i32, i32>;  // (distance, node, layer)
+using entry = std::pair<i32, i64>;  // (target node, weight)
+
+// A frontier entry; the smallest (distance, node, layer) leaves first.
+struct state {
+    i64 d;
+    i32 x, s;
+};
+inline bool before(const state& a, const state& b) {
+    if (a.d != b.d) return a.d < b.d;
+    if (a.x != b.x) return a.x < b.x;
+    return a.s < b.s;
+}
+
+// The frontier is a 4-ary heap over a growable array: half the depth of a
+// binary heap, and a node's four children share a cache line or two. The
+// order is total, so entries leave in the same order from any heap.
+using heap = std::pmr::vector<state>;
+
+// Adds e. O(log n).
+void push(heap& h, state e) {
+    std::size_t i = h.size();
+    h.push_back(e);
+    while (i > 0) {
+        const std::size_t parent = (i - 1) / 4;
+        if (!before(e, h[parent])) break;
+        h[i] = h[parent];
+        i = parent;
+    }
+    h[i] = e;
+}
+
+// Removes and returns the first entry; h is not empty. O(log n).
+state pop(heap& h) {
+    const state top = h[0];
+    const state last = h.back();
+    h.pop_back();
+    const std::size_t size = h.size();
+    if (size == 0) return top;
+    std::size_t i = 0;
+    for (;;) {
+        const std::size_t first = 4 * i + 1;
+        if (first >= size) break;
+        std::size_t least = first;
+        const std::size_t end = std::min(first + 4, size);
+        for (std::size_t c = first + 1; c < end; ++c)
+            if (before(h[c], h[least])) least = c;
+        if (!before(h[least], last)) break;
+        h[i] = h[least];
+        i = least;
+    }
+    h[i] = last;
+    return top;
+}
+
+// First block of every test case's arena: a small test case allocates
+// nothing beyond it, a large one takes further blocks from the heap.
+alignas(std::max_align_t) std::byte first_block[1 << 16];
 
 // One test case: read, search, print. O((n + m) log n) plus one sort per
 // vertex list and, per jump sweep, one step per member of `unreached`
@@ -37,42 +91,62 @@ void test_case() {
         frame::out.put('\n');
         return;
     }
+    // The lists, the set's nodes and the frontier come from one arena that
+    // is given back whole at the end of the test case: no allocation or
+    // release per node.
+    std::pmr::monotonic_buffer_resource arena(first_block, sizeof first_block);
     // Prices first: memory grows with the input actually present.
-    std::vector<i64> price;
+    std::pmr::vector<i64> price(&arena);
     price.reserve(std::min<i32>(n, 1 << 16));
     for (i32 i = 0; i < n; ++i) price.push_back(frame::in.i64(0, max_cost, "jump price"));
-    std::vector<std::vector<entry>> adj(2 * static_cast<std::size_t>(n));
-    for (i32 i = 0; i < n; ++i) adj[i].emplace_back(n + i, price[i]);
+    // The edges are held until all are read, so that every list is
+    // reserved once at its final length instead of growing step by step.
+    struct edge {
+        i32 u, v;
+        i64 w;
+    };
+    std::pmr::vector<edge> edges(&arena);
+    edges.reserve(std::min<i32>(m, 1 << 16));
+    std::pmr::vector<i32> degree(n, 1, &arena);  // the jump-node entry first
     for (i32 e = 0; e < m; ++e) {
         const i32 u = frame::in.i32(1, n, "edge endpoint") - 1;
         const i32 v = frame::in.i32(1, n, "edge endpoint") - 1;
         const i64 w = frame::in.i64(0, max_cost, "weight");
-        adj[u].emplace_back(v, w);
-        adj[v].emplace_back(u, w);
+        edges.push_back({u, v, w});
+        ++degree[u];
+        ++degree[v];
+    }
+    std::pmr::vector<std::pmr::vector<entry>> adj(2 * static_cast<std::size_t>(n), &arena);
+    for (i32 i = 0; i < n; ++i) {
+        adj[i].reserve(static_cast<std::size_t>(degree[i]));
+        adj[i].emplace_back(n + i, price[i]);
+    }
+    for (const edge& e : edges) {
+        adj[e.u].emplace_back(e.v, e.w);
+        adj[e.v].emplace_back(e.u, e.w);
     }
 
-    std::vector<i64> layer_dist[2] = {std::vector<i64>(2 * std::size_t(n), inf),
-                                      std::vector<i64>(2 * std::size_t(n), inf)};
+    std::pmr::vector<i64> layer_dist[2] = {std::pmr::vector<i64>(2 * std::size_t(n), inf, &arena),
+                                           std::pmr::vector<i64>(2 * std::size_t(n), inf, &arena)};
     layer_dist[0][0] = 0;
-    std::set<i32> unreached;
+    std::pmr::set<i32> unreached(&arena);
     for (i32 i = 1; i < n; ++i) unreached.insert(unreached.end(), i);
-    std::priority_queue<state, std::vector<state>, std::greater<>> frontier;
-    frontier.emplace(0, 0, 0);
+    heap frontier(&arena);
+    push(frontier, {0, 0, 0});
 
     auto relax = [&](i32 x, i32 s) {
-        std::vector<i64>& d = layer_dist[s];
+        std::pmr::vector<i64>& d = layer_dist[s];
         for (auto [y, w] : adj[x]) {
             const i64 c = d[x] + w;
             if (d[y] > c) {
                 d[y] = c;
-                frontier.emplace(c, y, s);
+                push(frontier, {c, y, s});
             }
         }
     };
-    std::vector<i32> reached;  // R of the sweep, reused
+    std::pmr::vector<i32> reached(&arena);  // R of the sweep, reused
     while (!frontier.empty()) {
-        const auto [d, x, s] = frontier.top();
-        frontier.pop();
+        const auto [d, x, s] = pop(frontier);
         if (d != layer_dist[s][x]) continue;
         if (s == 1) {
             if (x < n) relax(x, 1);  // a jump node in layer 1 leads nowhere
@@ -85,7 +159,7 @@ void test_case() {
         }
         // Jump node of u: sort u's list once, then sweep the unreached.
         const i32 u = x - n;
-        std::vector<entry>& list = adj[u];
+        std::pmr::vector<entry>& list = adj[u];
         std::sort(list.begin(), list.end());
         if (unreached.empty()) continue;
         const i64 c = layer_dist[0][u] + price[u];
@@ -99,7 +173,7 @@ void test_case() {
             }
             if (layer_dist[1][y] > c) {
                 layer_dist[1][y] = c;
-                frontier.emplace(c, y, 1);
+                push(frontier, {c, y, 1});
                 reached.push_back(y);
             }
         }
