@@ -160,18 +160,19 @@ TEST(Compare, ReportsExactlyTheKnownDifferences) {
     }
 }
 
-// A search of 11! candidates per test case cannot end within 50 ms; the
-// others answer at once and are shown in full.
+// A search of 11! candidates takes most of a second per test case, so twenty
+// of them cannot end within one; the others answer at once, even slowed
+// down by sanitizers, and are shown in full.
 TEST(Compare, LimitStopsALongRun) {
-    std::string input = "3\n";
-    for (int i = 0; i < 3; ++i) input += "11\n2 3 4 5 6 7 8 9 10 11 1\n2\n1 2\n";
-    const auto got = compare({"permutation", "--limit", "0.05"}, input);
+    std::string input = "20\n";
+    for (int i = 0; i < 20; ++i) input += "11\n2 3 4 5 6 7 8 9 10 11 1\n2\n1 2\n";
+    const auto got = compare({"permutation", "--limit", "1"}, input);
     EXPECT_EQ(got.status, 0) << got.err;
     const std::string out = steady(got.out);
-    EXPECT_NE(out.find("\npermfix_classmatch exit 0 T M 3/3 0\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("\npermfix_dequepair exit 0 T M 3/3 "), std::string::npos) << out;
-    EXPECT_TRUE(std::regex_search(out, std::regex("\npermfix_exhaustive stopped T M [0-2]/3 ")));
-    EXPECT_NE(out.find("\n permfix_exhaustive: stopped after 0.050 s (--limit)\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("\npermfix_classmatch exit 0 T M 20/20 0\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("\npermfix_dequepair exit 0 T M 20/20 "), std::string::npos) << out;
+    EXPECT_TRUE(std::regex_search(out, std::regex("\npermfix_exhaustive stopped T M 1?[0-9]/20 "))) << out;
+    EXPECT_NE(out.find("\n permfix_exhaustive: stopped after 1.000 s (--limit)\n"), std::string::npos) << out;
 }
 
 // More than 50 vertices of price 0 to 2, few of them reachable by edges, and

@@ -136,7 +136,8 @@ struct scratch {
     scratch() {
         std::error_code ec;
         std::string t = (std::filesystem::temp_directory_path(ec) / "compare-XXXXXX").string();
-        if (ec || !::mkdtemp(t.data())) throw refusal{"cannot make a working directory: " + std::string(std::strerror(errno))};
+        if (ec) throw refusal{"cannot make a working directory: " + ec.message()};
+        if (!::mkdtemp(t.data())) throw refusal{"cannot make a working directory: " + std::string(std::strerror(errno))};
         dir = t;
     }
     ~scratch() {
