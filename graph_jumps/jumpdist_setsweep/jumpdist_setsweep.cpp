@@ -36,44 +36,23 @@ inline bool before(const state& a, const state& b) {
     return a.s < b.s;
 }
 
-// The frontier is a 4-ary heap over a growable array: half the depth of a
-// binary heap, and a node's four children share a cache line or two. The
-// order is total, so entries leave in the same order from any heap.
+// The frontier: a binary heap over a growable array, smallest entry on top.
 using heap = std::pmr::vector<state>;
+struct after {
+    bool operator()(const state& a, const state& b) const { return before(b, a); }
+};
 
 // Adds e. O(log n).
 void push(heap& h, state e) {
-    std::size_t i = h.size();
     h.push_back(e);
-    while (i > 0) {
-        const std::size_t parent = (i - 1) / 4;
-        if (!before(e, h[parent])) break;
-        h[i] = h[parent];
-        i = parent;
-    }
-    h[i] = e;
+    std::push_heap(h.begin(), h.end(), after{});
 }
 
 // Removes and returns the first entry; h is not empty. O(log n).
 state pop(heap& h) {
-    const state top = h[0];
-    const state last = h.back();
+    std::pop_heap(h.begin(), h.end(), after{});
+    const state top = h.back();
     h.pop_back();
-    const std::size_t size = h.size();
-    if (size == 0) return top;
-    std::size_t i = 0;
-    for (;;) {
-        const std::size_t first = 4 * i + 1;
-        if (first >= size) break;
-        std::size_t least = first;
-        const std::size_t end = std::min(first + 4, size);
-        for (std::size_t c = first + 1; c < end; ++c)
-            if (before(h[c], h[least])) least = c;
-        if (!before(h[least], last)) break;
-        h[i] = h[least];
-        i = least;
-    }
-    h[i] = last;
     return top;
 }
 
