@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <queue>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -24,6 +23,8 @@ constexpr i64 max_weight = INT32_MAX;
 // Largest jump price: a recorded distance stays below inf, so distance plus
 // price stays within 64 bits.
 constexpr i64 max_price = INT64_MAX - inf;
+// Vertices the jump scan tests at once.
+constexpr i64 stretch = 16;
 
 i64 n, m;
 std::vector<std::pair<i32, i32>> gr[max_n];  // (neighbour, weight)
@@ -34,6 +35,7 @@ unsigned char chk[max_n];
 i64 res[max_n];
 
 using entry = std::tuple<i64, i64, i64>;  // (vertex, layer, key: the negated distance)
+std::vector<entry> frontier_store;
 
 // Dijkstra from vertex 1 over both layers; fills res[0..n-1]. Every settled
 // state clears chk (n steps) and every state settled before the jump scans
@@ -41,12 +43,19 @@ using entry = std::tuple<i64, i64, i64>;  // (vertex, layer, key: the negated di
 void solve() {
     // Only the key is compared: equal keys leave in the heap's own order.
     auto by_key = [](const entry& x, const entry& y) { return std::get<2>(x) < std::get<2>(y); };
-    std::priority_queue<entry, std::vector<entry>, decltype(by_key)> frontier(by_key);
+    // The frontier is a heap over frontier_store, whose capacity stays for
+    // later test cases; it is empty whenever solve starts or returns.
+    std::vector<entry>& frontier = frontier_store;
+    auto add = [&](i64 y, i64 layer, i64 key) {
+        frontier.emplace_back(y, layer, key);
+        std::push_heap(frontier.begin(), frontier.end(), by_key);
+    };
     dist[0][0] = 0;
-    frontier.emplace(0, 0, 0);
+    add(0, 0, 0);
     while (!frontier.empty()) {
-        const auto [b, i, key] = frontier.top();
-        frontier.pop();
+        std::pop_heap(frontier.begin(), frontier.end(), by_key);
+        const auto [b, i, key] = frontier.back();
+        frontier.pop_back();
         if (used[b][i]) continue;
         used[b][i] = 1;
         std::memset(chk, 0, static_cast<std::size_t>(n));
@@ -56,16 +65,26 @@ void solve() {
             chk[y] = 1;  // a neighbour, whether or not it improves
             if (dist[y][i] > c) {
                 dist[y][i] = c;
-                frontier.emplace(y, i, -c);
+                add(y, i, -c);
             }
         }
         if (i != 0) continue;  // no second jump
+        // Most vertices gain nothing from a jump: a stretch of vertices is
+        // first tested as a whole (c - dist is negative only where the
+        // layer-1 distance is greater; both lie in 0..inf), and only a
+        // stretch with a greater distance is walked vertex by vertex.
         const i64 c = crr[b] + db;
-        for (i64 x = 0; x < n; ++x) {
-            if (x == b || chk[x]) continue;
-            if (dist[x][1] > c) {
-                dist[x][1] = c;
-                frontier.emplace(x, 1, -c);
+        for (i64 x0 = 0; x0 < n; x0 += stretch) {
+            const i64 end = std::min(n, x0 + stretch);
+            i64 any = 0;
+            for (i64 x = x0; x < end; ++x) any |= c - dist[x][1];
+            if (any >= 0) continue;
+            for (i64 x = x0; x < end; ++x) {
+                if (x == b || chk[x]) continue;
+                if (dist[x][1] > c) {
+                    dist[x][1] = c;
+                    add(x, 1, -c);
+                }
             }
         }
     }
