@@ -4,7 +4,9 @@
 // search from all labels. Of several edges between two vertices the one
 // read last counts.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <memory_resource>
 #include <set>
 #include <utility>
 #include <vector>
@@ -25,31 +27,54 @@ constexpr i64 inf = 10000000000000000;
 // A cell no edge has written.
 constexpr i32 no_edge = -1;
 
-std::vector<std::vector<i32>> g;  // the weight matrix, n rows of n cells
+// The weight matrix: n rows of n cells, row after row in one buffer that
+// keeps its memory from one test case to the next.
+std::vector<i32> g;
 i32 c[capacity];
 i64 dist[capacity];
 i64 dist1[capacity];
 
+// Cells a row is tested in at once: a stretch whose cells are all no_edge
+// (their bitwise and is all ones) holds no edge and is passed over whole.
+constexpr i32 stretch = 32;
+// Jump sources relaxed together.
+constexpr i32 group = 8;
+
+using queue_set = std::pmr::set<std::pair<i64, i32>>;
+
+// Row x of the matrix.
+const i32* row_of(i32 x, i32 n) { return g.data() + static_cast<std::size_t>(x) * static_cast<std::size_t>(n); }
+
 // Dijkstra over the matrix from the labels already in `queue`, on dist,
 // with the ordered set as priority queue (decrease-key as erase plus
 // insert). Every vertex taken scans its whole row: O(n^2 + n log n).
-void search(std::set<std::pair<i64, i32>>& queue, i32 n) {
+void search(queue_set& queue, i32 n) {
     while (!queue.empty()) {
         const i32 x = queue.begin()->second;
         queue.erase(queue.begin());
-        const i32* row = g[x].data();
+        const i32* row = row_of(x, n);
         const i64 dx = dist[x];
-        for (i32 y = 0; y < n; ++y) {
-            const i32 w = row[y];
-            if (w == no_edge) continue;
-            if (dx + w < dist[y]) {
-                queue.erase({dist[y], y});
-                dist[y] = dx + w;
-                queue.emplace(dist[y], y);
+        for (i32 y0 = 0; y0 < n; y0 += stretch) {
+            const i32 end = std::min(n, y0 + stretch);
+            i32 all = no_edge;
+            for (i32 y = y0; y < end; ++y) all &= row[y];
+            if (all == no_edge) continue;
+            for (i32 y = y0; y < end; ++y) {
+                const i32 w = row[y];
+                if (w == no_edge) continue;
+                if (dx + w < dist[y]) {
+                    queue.erase({dist[y], y});
+                    dist[y] = dx + w;
+                    queue.emplace(dist[y], y);
+                }
             }
         }
     }
 }
+
+// First block of every test case's arena for the queue's nodes: a small
+// test case allocates nothing beyond it.
+alignas(std::max_align_t) std::byte first_block[1 << 16];
 
 // One test case: read, build the matrix, search, jump, search, print.
 // O(n^2 log n) at worst for the searches, n^2 for the jumps; 4 n^2 bytes.
@@ -58,14 +83,13 @@ void solve() {
     const i32 m = frame::in.i32(0, INT32_MAX, "m");
     for (i32 i = 0; i < n; ++i) c[i] = frame::in.i32(0, INT32_MAX, "jump price");
     // Prices first: the matrix is built only for a test case that is there.
-    g.resize(static_cast<std::size_t>(n));
-    for (auto& row : g) row.assign(static_cast<std::size_t>(n), no_edge);
+    g.assign(static_cast<std::size_t>(n) * static_cast<std::size_t>(n), no_edge);
     for (i32 e = 0; e < m; ++e) {
         const i32 u = frame::in.i32(1, n, "edge endpoint") - 1;
         const i32 v = frame::in.i32(1, n, "edge endpoint") - 1;
         const i32 w = frame::in.i32(0, INT32_MAX, "weight");
-        g[u][v] = w;  // a later edge between the same two overwrites
-        g[v][u] = w;
+        g[static_cast<std::size_t>(u) * n + v] = w;  // a later edge between the same two overwrites
+        g[static_cast<std::size_t>(v) * n + u] = w;
     }
     std::fill(dist, dist + n, inf);
     if (n == 0) {
@@ -73,16 +97,34 @@ void solve() {
         return;
     }
 
-    std::set<std::pair<i64, i32>> queue;
+    std::pmr::monotonic_buffer_resource arena(first_block, sizeof first_block);
+    queue_set queue(&arena);
     dist[0] = 0;
     queue.emplace(0, 0);
     search(queue, n);
     std::copy(dist, dist + n, dist1);
 
-    // Jump values come from dist alone, so the loop order does not matter.
-    for (i32 i = 0; i < n; ++i) {
+    // Jump values come from dist alone, so the loop order does not matter:
+    // the sources are taken a few rows at a time, so that each label is
+    // loaded and stored once per group instead of once per source.
+    i32 i = 0;
+    for (; i + group <= n; i += group) {
+        const i32* row[group];
+        i64 value[group];
+        for (i32 k = 0; k < group; ++k) {
+            row[k] = row_of(i + k, n);
+            value[k] = dist[i + k] + c[i + k];
+        }
+        for (i32 j = 0; j < n; ++j) {
+            i64 d = dist1[j];
+            for (i32 k = 0; k < group; ++k)
+                if (row[k][j] == no_edge) d = std::min(d, value[k]);
+            dist1[j] = d;
+        }
+    }
+    for (; i < n; ++i) {
         const i64 value = dist[i] + c[i];
-        const i32* row = g[i].data();
+        const i32* row = row_of(i, n);
         for (i32 j = 0; j < n; ++j)
             if (row[j] == no_edge) dist1[j] = std::min(dist1[j], value);
     }
