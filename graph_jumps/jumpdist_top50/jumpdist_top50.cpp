@@ -4,7 +4,9 @@
 // pass of jumps from those sources, then a second edge search from all
 // labels.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <memory_resource>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -30,10 +32,12 @@ i32 c[max_n];
 i64 dist1[max_n];
 i64 dist2[max_n];
 
+using queue_set = std::pmr::set<std::pair<i64, i32>>;
+
 // Dijkstra over the edges from the labels already in `queue`, on `d`, with
 // the ordered set as priority queue (decrease-key as erase plus insert):
 // O((n + m) log n).
-void search(std::set<std::pair<i64, i32>>& queue, i64* d) {
+void search(queue_set& queue, i64* d) {
     while (!queue.empty()) {
         const i32 x = queue.begin()->second;
         queue.erase(queue.begin());
@@ -48,6 +52,10 @@ void search(std::set<std::pair<i64, i32>>& queue, i64* d) {
     }
 }
 
+// First block of every test case's arena: a small test case allocates
+// nothing beyond it, a large one takes further blocks from the heap.
+alignas(std::max_align_t) std::byte first_block[1 << 16];
+
 // One test case: read, search, jump from the chosen sources, search again,
 // print. O((n + m) log n) for the searches plus 51 n edge-set look-ups.
 void solve() {
@@ -57,21 +65,50 @@ void solve() {
     std::fill(dist2, dist2 + n, inf);
     for (i32 i = 0; i < n; ++i) g[i].clear();  // capacity stays for later test cases
     for (i32 i = 0; i < n; ++i) c[i] = frame::in.i32(0, INT32_MAX, "jump price");
-    std::set<std::pair<i32, i32>> edges;  // joined pairs (smaller, larger)
+    // The edge set, the queue and the arrays of the test case come from one
+    // arena that is given back whole at its end: no allocation or release
+    // per node.
+    std::pmr::monotonic_buffer_resource arena(first_block, sizeof first_block);
+    // The edges are held until all are read, so that every list is reserved
+    // once at its final length and then filled in input order.
+    struct edge {
+        i32 u, v, w;
+    };
+    std::pmr::vector<edge> read(&arena);
+    read.reserve(std::min<i32>(m, 1 << 16));
     for (i32 e = 0; e < m; ++e) {
         const i32 u = frame::in.i32(1, n, "edge endpoint") - 1;
         const i32 v = frame::in.i32(1, n, "edge endpoint") - 1;
         const i32 w = frame::in.i32(0, INT32_MAX, "weight");
-        g[u].emplace_back(v, w);
-        g[v].emplace_back(u, w);
-        edges.emplace(std::min(u, v), std::max(u, v));
+        read.push_back({u, v, w});
     }
     if (n == 0) {
         frame::out.put('\n');
         return;
     }
+    {
+        std::pmr::vector<i32> degree(static_cast<std::size_t>(n), 0, &arena);
+        for (const edge& e : read) {
+            ++degree[e.u];
+            ++degree[e.v];
+        }
+        for (i32 i = 0; i < n; ++i) g[i].reserve(static_cast<std::size_t>(degree[i]));
+    }
+    // The joined pairs go into the set in ascending order: the same set as
+    // when inserted edge by edge, each insertion at the end, and its nodes
+    // lie in key order, so the look-ups of one source stay close together.
+    std::pmr::vector<std::pair<i32, i32>> pairs(&arena);
+    pairs.reserve(read.size());
+    for (const edge& e : read) {
+        g[e.u].emplace_back(e.v, e.w);
+        g[e.v].emplace_back(e.u, e.w);
+        pairs.emplace_back(std::min(e.u, e.v), std::max(e.u, e.v));
+    }
+    std::sort(pairs.begin(), pairs.end());
+    std::pmr::set<std::pair<i32, i32>> edges(&arena);  // joined pairs (smaller, larger)
+    for (const auto& pr : pairs) edges.emplace_hint(edges.end(), pr);
 
-    std::set<std::pair<i64, i32>> queue;
+    queue_set queue(&arena);
     dist1[0] = 0;
     queue.emplace(0, 0);
     search(queue, dist1);
@@ -79,7 +116,7 @@ void solve() {
 
     // One key per vertex, every test case, so the draws of a run do not
     // depend on which prices happen to be equal.
-    std::vector<std::tuple<i32, i32, i32>> candidates;  // (price, key, vertex)
+    std::pmr::vector<std::tuple<i32, i32, i32>> candidates(&arena);  // (price, key, vertex)
     candidates.reserve(static_cast<std::size_t>(n));
     for (i32 i = 0; i < n; ++i)
         candidates.emplace_back(c[i], static_cast<i32>(frame::uniform(frame::rng, static_cast<std::uint32_t>(n))), i);
