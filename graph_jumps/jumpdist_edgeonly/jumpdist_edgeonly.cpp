@@ -1,7 +1,9 @@
 // jumpdist_edgeonly: shortest distances from vertex 1 over the edges alone;
 // the jump prices are read and never used.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <memory_resource>
 #include <set>
 #include <utility>
 #include <vector>
@@ -22,6 +24,10 @@ std::vector<std::pair<i32, i32>> g[max_n];  // (neighbour, weight)
 i32 c[max_n];
 i64 dist1[max_n];
 
+// First block of every test case's arena: a small test case allocates
+// nothing beyond it, a large one takes further blocks from the heap.
+alignas(std::max_align_t) std::byte first_block[1 << 16];
+
 // One test case: read, sort the lists, search, print. Dijkstra with the
 // ordered set as priority queue (decrease-key as erase plus insert):
 // O((n + m) log n) plus O(m log m) for the sorting.
@@ -31,20 +37,47 @@ void solve() {
     std::fill(dist1, dist1 + n, inf);
     for (i32 i = 0; i < n; ++i) g[i].clear();  // capacity stays for later test cases
     for (i32 i = 0; i < n; ++i) c[i] = frame::in.i32(0, INT32_MAX, "jump price");
+    // The queue's nodes and the edges as read come from one arena that is
+    // given back whole at the end of the test case.
+    std::pmr::monotonic_buffer_resource arena(first_block, sizeof first_block);
+    // The edges are held until all are read, so that every list is filled
+    // once at its final length.
+    struct edge {
+        i32 u, v, w;
+    };
+    std::pmr::vector<edge> read(&arena);
+    read.reserve(std::min<i32>(m, 1 << 16));
     for (i32 e = 0; e < m; ++e) {
         const i32 u = frame::in.i32(1, n, "edge endpoint") - 1;
         const i32 v = frame::in.i32(1, n, "edge endpoint") - 1;
         const i32 w = frame::in.i32(0, INT32_MAX, "weight");
-        g[u].emplace_back(v, w);
-        g[v].emplace_back(u, w);
+        read.push_back({u, v, w});
     }
     if (n == 0) {
         frame::out.put('\n');
         return;
     }
+    // Each vertex's entries in input order, bucket by bucket, then copied
+    // into its list in one go: the lists are written vertex after vertex
+    // instead of at random.
+    {
+        std::pmr::vector<i32> start(static_cast<std::size_t>(n) + 1, 0, &arena);
+        for (const edge& e : read) {
+            ++start[e.u + 1];
+            ++start[e.v + 1];
+        }
+        for (i32 i = 0; i < n; ++i) start[i + 1] += start[i];
+        std::pmr::vector<std::pair<i32, i32>> entries(2 * read.size(), &arena);
+        std::pmr::vector<i32> next(start.begin(), start.end() - 1, &arena);
+        for (const edge& e : read) {
+            entries[next[e.u]++] = {e.v, e.w};
+            entries[next[e.v]++] = {e.u, e.w};
+        }
+        for (i32 i = 0; i < n; ++i) g[i].assign(entries.begin() + start[i], entries.begin() + start[i + 1]);
+    }
     for (i32 i = 0; i < n; ++i) std::sort(g[i].begin(), g[i].end());
 
-    std::set<std::pair<i64, i32>> queue;
+    std::pmr::set<std::pair<i64, i32>> queue(&arena);
     dist1[0] = 0;
     queue.emplace(0, 0);
     while (!queue.empty()) {
