@@ -115,11 +115,25 @@ void solve() {
             row[k] = row_of(i + k, n);
             value[k] = dist[i + k] + c[i + k];
         }
-        for (i32 j = 0; j < n; ++j) {
-            i64 d = dist1[j];
+        const i64 least = *std::min_element(value, value + group);
+        for (i32 j0 = 0; j0 < n; j0 += stretch) {
+            const i32 end = std::min(n, j0 + stretch);
+            i32 all = no_edge;
             for (i32 k = 0; k < group; ++k)
-                if (row[k][j] == no_edge) d = std::min(d, value[k]);
-            dist1[j] = d;
+                for (i32 j = j0; j < end; ++j) all &= row[k][j];
+            if (all == no_edge) {
+                // No edge in this stretch of the group's rows: every source
+                // reaches every target, so the least value is the one that
+                // counts.
+                for (i32 j = j0; j < end; ++j) dist1[j] = std::min(dist1[j], least);
+                continue;
+            }
+            for (i32 j = j0; j < end; ++j) {
+                i64 d = dist1[j];
+                for (i32 k = 0; k < group; ++k)
+                    if (row[k][j] == no_edge) d = std::min(d, value[k]);
+                dist1[j] = d;
+            }
         }
     }
     for (; i < n; ++i) {
