@@ -29,7 +29,9 @@ constexpr i64 stretch = 16;
 i64 n, m;
 std::vector<std::pair<i32, i32>> gr[max_n];  // (neighbour, weight)
 i64 crr[max_n];
-i64 dist[max_n][2];
+// Distances by layer, then vertex: the jump scan reads layer 1 of all n
+// vertices in a row.
+i64 dist[2][max_n];
 unsigned char used[max_n][2];
 unsigned char chk[max_n];
 i64 res[max_n];
@@ -59,12 +61,12 @@ void solve() {
         if (used[b][i]) continue;
         used[b][i] = 1;
         std::memset(chk, 0, static_cast<std::size_t>(n));
-        const i64 db = dist[b][i];
+        const i64 db = dist[i][b];
         for (auto [y, w] : gr[b]) {
             const i64 c = db + w;
             chk[y] = 1;  // a neighbour, whether or not it improves
-            if (dist[y][i] > c) {
-                dist[y][i] = c;
+            if (dist[i][y] > c) {
+                dist[i][y] = c;
                 add(y, i, -c);
             }
         }
@@ -77,18 +79,18 @@ void solve() {
         for (i64 x0 = 0; x0 < n; x0 += stretch) {
             const i64 end = std::min(n, x0 + stretch);
             i64 any = 0;
-            for (i64 x = x0; x < end; ++x) any |= c - dist[x][1];
+            for (i64 x = x0; x < end; ++x) any |= c - dist[1][x];
             if (any >= 0) continue;
             for (i64 x = x0; x < end; ++x) {
                 if (x == b || chk[x]) continue;
-                if (dist[x][1] > c) {
-                    dist[x][1] = c;
+                if (dist[1][x] > c) {
+                    dist[1][x] = c;
                     add(x, 1, -c);
                 }
             }
         }
     }
-    for (i64 v = 0; v < n; ++v) res[v] = std::min(dist[v][0], dist[v][1]);
+    for (i64 v = 0; v < n; ++v) res[v] = std::min(dist[0][v], dist[1][v]);
 }
 
 // One test case: reset the first n entries, read, solve, print. O(n + m)
@@ -98,7 +100,7 @@ void test_case() {
     m = frame::in.i64(0, INT64_MAX, "m");
     for (i64 v = 0; v < n; ++v) {
         gr[v].clear();  // capacity stays for later test cases
-        dist[v][0] = dist[v][1] = inf;
+        dist[0][v] = dist[1][v] = inf;
         used[v][0] = used[v][1] = 0;
     }
     for (i64 v = 0; v < n; ++v) crr[v] = frame::in.i64(0, max_price, "jump price");
