@@ -322,4 +322,59 @@ TEST(PermutationStress, EveryProgramAgainstWhatItPromises) {
     }
 }
 
+// The exhaustive search as the literal walk: std::next_permutation from the
+// identity, each candidate scored in full (class and fixed-point check first,
+// then the change count), only a strictly lower score taken. Nothing printed
+// when no candidate is valid.
+std::string literal_walk(const test_case& t) {
+    constexpr int rejection = 1000000000;
+    const auto bad = classes(t);
+    auto score = [&](const perm& q) {
+        for (int i = 0; i < t.n; ++i)
+            if (bad[q[i] - 1] != bad[i] || q[i] == i + 1) return rejection;
+        return change_count(t, q);
+    };
+    perm q(t.n), best;
+    std::iota(q.begin(), q.end(), 1);
+    int best_score = rejection;
+    do {
+        if (const int s = score(q); s < best_score) {
+            best = q;
+            best_score = s;
+        }
+    } while (std::next_permutation(q.begin(), q.end()));
+    return numbers(best);
+}
+
+// permfix_exhaustive scores the candidates incrementally from cost tables and
+// reorders the last entries by unrolled steps; its output is the literal
+// walk's, for each test case of a batch and up to n = 10.
+TEST(PermutationStress, ExhaustiveMatchesTheLiteralWalk) {
+    constexpr std::uint64_t seed = 20261221;
+    std::mt19937_64 rng(seed);
+    std::vector<test_case> ts;
+    for (int i = 0; i < 400; ++i) ts.push_back(random_case(rng, 9));
+    for (int i = 0; i < 2; ++i) {
+        test_case t;
+        do t = random_case(rng, 10);
+        while (t.n != 10);
+        ts.push_back(t);
+    }
+    std::string input = std::to_string(ts.size()) + "\n", want;
+    for (const test_case& t : ts) {
+        input += text(t);
+        want += literal_walk(t);
+    }
+    const auto r = runner::run(runner::program("permfix_exhaustive"), input);
+    ASSERT_EQ(r.status, 0) << r.err;
+    if (r.out == want) return;
+    for (const test_case& t : ts) {  // the first test case that differs, alone
+        const auto alone = runner::run(runner::program("permfix_exhaustive"), "1\n" + text(t));
+        if (alone.out != literal_walk(t))
+            FAIL() << "seed " << seed << ":\n" << text(t) << "printed \"" << alone.out << "\", the walk gives \""
+                   << literal_walk(t) << "\"";
+    }
+    FAIL() << "seed " << seed << ": the batch differs from the walk, each test case alone agrees";
+}
+
 }  // namespace
