@@ -56,9 +56,11 @@ void search(queue_set& queue, i32 n) {
         const i64 dx = dist[x];
         for (i32 y0 = 0; y0 < n; y0 += stretch) {
             const i32 end = std::min(n, y0 + stretch);
-            i32 all = no_edge;
-            for (i32 y = y0; y < end; ++y) all &= row[y];
-            if (all == no_edge) continue;
+            if (end - y0 == stretch) {  // a short tail is walked directly
+                i32 all = no_edge;
+                for (i32 y = y0; y < y0 + stretch; ++y) all &= row[y];
+                if (all == no_edge) continue;
+            }
             for (i32 y = y0; y < end; ++y) {
                 const i32 w = row[y];
                 if (w == no_edge) continue;
@@ -118,9 +120,12 @@ void solve() {
         const i64 least = *std::min_element(value, value + group);
         for (i32 j0 = 0; j0 < n; j0 += stretch) {
             const i32 end = std::min(n, j0 + stretch);
-            i32 all = no_edge;
-            for (i32 k = 0; k < group; ++k)
-                for (i32 j = j0; j < end; ++j) all &= row[k][j];
+            i32 all = 0;  // a short tail is walked directly
+            if (end - j0 == stretch) {
+                all = no_edge;
+                for (i32 k = 0; k < group; ++k)
+                    for (i32 j = j0; j < j0 + stretch; ++j) all &= row[k][j];
+            }
             if (all == no_edge) {
                 // No edge in this stretch of the group's rows: every source
                 // reaches every target, so the least value is the one that
