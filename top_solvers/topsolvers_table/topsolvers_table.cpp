@@ -4,9 +4,12 @@
 // row per possible number.
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <memory_resource>
 #include <set>
 #include <string>
 #include <string_view>
@@ -23,24 +26,52 @@ using i64 = std::int64_t;
 constexpr std::size_t rows = 10007;
 constexpr std::size_t counted_rows = 10000;
 constexpr std::size_t columns = 13;
-using table_row = std::array<i64, columns>;
+constexpr std::size_t first_letter = 1, last_letter = 6;
 // Zeroed at the start of every test case, so nothing of one log reaches the
-// next; kept for the whole run rather than allocated per log.
-std::array<table_row, rows> solved;
+// next; kept for the whole run rather than allocated per log. Stored by
+// column: solved[c][v] is the cell of row v and column c, so that the letter
+// columns lie together (480 KB) and the count reads them straight through.
+using table_column = std::array<i64, rows>;
+std::array<table_column, columns> solved;
+
+// The four per-record arrays and the number list: entry i of each belongs
+// to record i. Their contents are made anew for each log, their capacity is
+// kept for the next.
+std::vector<std::string> record, number_text, letter, verdict;
+std::vector<i32> number_list;
+// Capacity reserved ahead of a log of n records is at most this; a longer
+// log grows the arrays as its records arrive.
+constexpr i64 reserve_limit = 1 << 20;
+// Spare entries beyond the n used in each array.
+constexpr std::size_t spare = 7;
+
+// Ends the run: `t` is not a participant number.
+[[noreturn]] void not_a_number(std::string_view t) {
+    frame::fail("participant number " + frame::quote(t) + " is not four decimal digits");
+}
 
 // The participant number of the four characters at `t` as an integer of
 // type T; anything but four decimal digits is outside the format.
 template <class T>
 T number(std::string_view t) {
-    if (std::any_of(t.begin(), t.end(), [](char c) { return c < '0' || c > '9'; }))
-        frame::fail("participant number " + frame::quote(t) + " is not four decimal digits");
+    if (std::any_of(t.begin(), t.end(), [](char c) { return c < '0' || c > '9'; })) not_a_number(t);
     T v = 0;
     std::from_chars(t.data(), t.data() + t.size(), v);  // four digits always fit
     return v;
 }
 
-// Sum of the letter columns of one row.
-i64 row_sum(const table_row& r) { return r[1] + r[2] + r[3] + r[4] + r[5] + r[6]; }
+// Sum of the letter columns of row v.
+i64 row_sum(std::size_t v) {
+    return solved[1][v] + solved[2][v] + solved[3][v] + solved[4][v] + solved[5][v] + solved[6][v];
+}
+
+// Zeroes every cell of the table, the letter columns last, so that they are
+// the part still in cache when the log fills them and the count reads them.
+void zero_table() {
+    std::memset(&solved[0], 0, sizeof(table_column) * first_letter);
+    std::memset(&solved[last_letter + 1], 0, sizeof(table_column) * (columns - last_letter - 1));
+    std::memset(&solved[first_letter], 0, sizeof(table_column) * (last_letter - first_letter + 1));
+}
 
 int main() {
     // Per test case: read every record and split it into its fields, count
@@ -49,12 +80,19 @@ int main() {
     // fixed table of about 1 MB zeroed and scanned once.
     return frame::run("topsolvers_table", frame::F, [] {
         const i64 n = frame::in.i64();
-        // Entry i of each array belongs to record i; they grow with the
-        // records actually present.
-        std::vector<std::string> record, number_text, letter, verdict;
-        std::vector<i32> number_list;
-        std::set<i32> number_set;
-        solved.fill({});
+        const std::size_t ahead = static_cast<std::size_t>(std::clamp<i64>(n, 0, reserve_limit)) + spare;
+        for (auto* a : {&record, &number_text, &letter, &verdict}) {
+            a->clear();
+            a->reserve(ahead);
+        }
+        number_list.clear();
+        number_list.reserve(ahead);
+        // Nothing is erased from the set before the log ends: its nodes come
+        // from one arena, released whole.
+        std::array<std::byte, 4096> first_nodes;
+        std::pmr::monotonic_buffer_resource arena(first_nodes.data(), first_nodes.size());
+        std::pmr::set<i32> number_set(&arena);
+        zero_table();
 
         for (i64 i = 0; i < n; ++i) {
             const std::string_view rec = top_solvers::next_record();
@@ -71,15 +109,17 @@ int main() {
         for (std::size_t i = 0; i < number_list.size(); ++i) {
             const i64 v = number<i64>(number_text[i]);
             const char c = letter[i][0];
-            if (verdict[i] == "OK" && c >= 'A' && c <= 'F') solved[v][c - 'A' + 1] = 1;
-            top_sum = std::max(top_sum, row_sum(solved[v]));
+            if (std::string_view(verdict[i]) == "OK" && c >= 'A' && c <= 'F') solved[c - 'A' + first_letter][v] = 1;
+            top_sum = std::max(top_sum, row_sum(v));
         }
 
+        // A row counts when its sum equals the top sum and is not 0; with a
+        // top sum of 0 no row can, so the scan then looks for a sum no row
+        // has. A sum is at most 6 (each letter cell is 0 or 1), so it is
+        // compared as a 32-bit number: one comparison per row, on vectors.
+        const i32 wanted = top_sum != 0 ? static_cast<i32>(top_sum) : -1;
         i32 count = 0;
-        for (std::size_t v = 0; v < counted_rows; ++v) {
-            const i64 sum = row_sum(solved[v]);
-            if (sum == top_sum && sum != 0) ++count;
-        }
+        for (std::size_t v = 0; v < counted_rows; ++v) count += static_cast<i32>(row_sum(v)) == wanted;
         if (count != 0) {
             frame::out.num(count);
         } else {
