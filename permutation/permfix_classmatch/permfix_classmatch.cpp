@@ -12,20 +12,26 @@
 
 using i32 = std::int32_t;
 
+// The arrays of a test case and the lists of a class pass. Their contents
+// are made anew each time; their capacity is kept, so that a run of many
+// test cases does not allocate them again and again.
+std::vector<i32> p, bad, need_change, ans;
+std::vector<bool> seen;
+std::vector<i32> fill_only, give_only, fill_and_give, targets, candidates, used;
+
 // Reads n values into p, 0-based; fails unless they are a permutation of
 // 1..n. O(n); memory grows with the values actually read.
-std::vector<i32> read_permutation(i32 n) {
-    std::vector<i32> p;
+void read_permutation(i32 n) {
+    p.clear();
     p.reserve(std::min<i32>(n, 1 << 16));
     for (i32 i = 0; i < n; ++i) p.push_back(frame::in.i32(1, n, "p value") - 1);
-    std::vector<bool> seen(n);
+    seen.assign(n, false);
     for (i32 v : p) {
         if (seen[v])
             frame::fail("p value " + std::to_string(v + 1) + " occurs twice; p must be a permutation of 1.." +
                         std::to_string(n));
         seen[v] = true;
     }
-    return p;
 }
 
 // Gives every mismatched position of class `flag` a displaced value of that
@@ -33,10 +39,11 @@ std::vector<i32> read_permutation(i32 n) {
 // one forward sweep (`point` never moves back). Returns false when the
 // class is a single mismatched position: it can only hold its own value,
 // so there is no answer.
-bool class_pass(i32 flag, const std::vector<i32>& p, const std::vector<i32>& bad,
-                const std::vector<i32>& need_change, std::vector<i32>& ans) {
+bool class_pass(i32 flag) {
     const i32 n = static_cast<i32>(p.size());
-    std::vector<i32> fill_only, give_only, fill_and_give;
+    fill_only.clear();
+    give_only.clear();
+    fill_and_give.clear();
     i32 last_settled = -1;
     for (i32 i = 0; i < n; ++i) {
         if (bad[i] != flag) continue;
@@ -53,7 +60,7 @@ bool class_pass(i32 flag, const std::vector<i32>& p, const std::vector<i32>& bad
     // Without fill-only targets a fill-and-give position would meet its
     // own index first, so that list is shifted by one place instead.
     const bool lone = fill_only.empty() && give_only.empty();
-    std::vector<i32> targets = fill_only;
+    targets.assign(fill_only.begin(), fill_only.end());
     targets.insert(targets.end(), fill_and_give.begin(), fill_and_give.end());
     if (lone) {
         if (fill_and_give.size() == 1) {
@@ -67,9 +74,9 @@ bool class_pass(i32 flag, const std::vector<i32>& p, const std::vector<i32>& bad
         }
         if (!fill_and_give.empty()) std::rotate(fill_and_give.begin(), fill_and_give.begin() + 1, fill_and_give.end());
     }
-    std::vector<i32> candidates = fill_and_give;
+    candidates.assign(fill_and_give.begin(), fill_and_give.end());
     candidates.insert(candidates.end(), give_only.begin(), give_only.end());
-    std::vector<i32> used(candidates.size(), 0);
+    used.assign(candidates.size(), 0);
     std::size_t point = 0;
     for (i32 x : targets) {
         if (point >= candidates.size()) frame::fail("internal error: more targets than candidates");
@@ -89,22 +96,22 @@ bool class_pass(i32 flag, const std::vector<i32>& p, const std::vector<i32>& bad
 // O(n + k).
 void solve() {
     const i32 n = frame::in.i32(0, INT32_MAX, "n");
-    const std::vector<i32> p = read_permutation(n);
+    read_permutation(n);
     const i32 k = frame::in.i32(0, INT32_MAX, "k");
-    std::vector<i32> bad(n, 0);
+    bad.assign(n, 0);
     for (i32 j = 0; j < k; ++j) bad[frame::in.i32(1, n, "bad position") - 1] = 1;
 
     // 2: position i needs a new value; 1: value i is free to hand out.
-    std::vector<i32> need_change(n, 0);
+    need_change.assign(n, 0);
     for (i32 i = 0; i < n; ++i) {
         if (bad[i] != bad[p[i]]) {
             need_change[i] += 2;
             need_change[p[i]] += 1;
         }
     }
-    std::vector<i32> ans = p;
+    ans = p;
     // The classes are disjoint, so the order of the passes does not matter.
-    if (!class_pass(0, p, bad, need_change, ans) || !class_pass(1, p, bad, need_change, ans)) {
+    if (!class_pass(0) || !class_pass(1)) {
         frame::out.put('\n');  // no answer exists
         return;
     }
