@@ -66,7 +66,9 @@ alignas(std::max_align_t) std::byte first_block[1 << 16];
 void test_case() {
     const i32 n = frame::in.i32(0, max_n, "n");
     const i32 m = frame::in.i32(0, INT32_MAX, "m");
-    if (n == 0) {
+    // No vertex: an empty line. Edges then have no endpoint to name, and
+    // reading the first one below ends the run with its error.
+    if (n == 0 && m == 0) {
         frame::out.put('\n');
         return;
     }

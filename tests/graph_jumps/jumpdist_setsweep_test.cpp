@@ -46,6 +46,8 @@ TEST(JumpdistSetsweep, BadInput) {
          "jumpdist_setsweep: test case 2: input ends inside the test case (line 7)\n"},
         {"huge n with the prices missing", before + "1000000000 0\n1 2 3\n", "0 \n", 1,
          "jumpdist_setsweep: test case 2: input ends inside the test case (line 5)\n"},
+        {"edges without vertices", before + "0 1\n1 1 5\n", "0 \n", 1,
+         "jumpdist_setsweep: test case 2: edge endpoint 1 is outside 1..0 (line 5)\n"},
         {"not a number", before + "2 0\n1 one\n", "0 \n", 1,
          "jumpdist_setsweep: test case 2: expected an integer, found \"one\" (line 5)\n"},
     });
