@@ -2,8 +2,8 @@
 // the count, the loop, the run report, the error contract, flushing.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
+#include <string_view>
 
 #include "runner.hpp"
 
@@ -16,7 +16,15 @@ bool wide(char v) { return v == 'D' || v == 'F'; }
 bool reports(char v) { return v == 'A'; }
 bool tied(char v) { return v == 'E' || v == 'F'; }
 
-const std::regex report_re("Quenmarsh is the best\nExecution time: -?[0-9]+ ms\n");
+// True when s is exactly the run report: the two lines, the elapsed time a
+// whole (possibly negative) number of milliseconds.
+bool is_report(std::string_view s) {
+    constexpr std::string_view head = "Quenmarsh is the best\nExecution time: ", tail = " ms\n";
+    if (!s.starts_with(head) || !s.ends_with(tail)) return false;
+    std::string_view ms = s.substr(head.size(), s.size() - head.size() - tail.size());
+    if (ms.starts_with('-')) ms.remove_prefix(1);
+    return !ms.empty() && ms.find_first_not_of("0123456789") == std::string_view::npos;
+}
 
 class Variant : public testing::TestWithParam<char> {};
 
@@ -28,7 +36,7 @@ TEST_P(Variant, CountsThatRunNoTestCase) {
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.out, "");
         if (reports(v))
-            EXPECT_TRUE(std::regex_match(r.err, report_re)) << r.err;
+            EXPECT_TRUE(is_report(r.err)) << r.err;
         else
             EXPECT_EQ(r.err, "");
     }
@@ -39,7 +47,7 @@ TEST_P(Variant, AnswersEveryTestCaseAndIgnoresWhatFollows) {
     auto r = runner::run(probe(v), "3\r\n2 1 2\n0\n\n1\n-5 trailing words 1 2 3");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "3\n0\n-5\n");
-    EXPECT_EQ(reports(v), std::regex_match(r.err, report_re)) << r.err;
+    EXPECT_EQ(reports(v), is_report(r.err)) << r.err;
 }
 
 TEST_P(Variant, BadInputEndsWithOneMessageAfterTheEarlierAnswers) {
@@ -125,7 +133,7 @@ TEST(VariantA, ReportFollowsEveryAnswerOnTheSameStream) {
     EXPECT_EQ(r.status, 0);
     ASSERT_GT(r.out.size(), expected.size());
     EXPECT_EQ(r.out.substr(0, expected.size()), expected);
-    EXPECT_TRUE(std::regex_match(r.out.substr(expected.size()), report_re)) << r.out.substr(expected.size());
+    EXPECT_TRUE(is_report(r.out.substr(expected.size()))) << r.out.substr(expected.size());
 }
 
 }  // namespace
