@@ -3,10 +3,10 @@
 // cannot read the way the programs do.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <iostream>
 #include <map>
 #include <random>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -27,8 +27,38 @@ struct row {
 // Times and memory change from run to run, and so do the blanks that align
 // the columns around them; the rest of the report does not.
 std::string steady(const std::string& s) {
-    const std::string one = std::regex_replace(s, std::regex(" +"), " ");
-    return std::regex_replace(one, std::regex("[0-9]+\\.[0-9]{3} s (<= )?[0-9]+\\.[0-9] MiB"), "T M");
+    std::string one;
+    for (char c : s)
+        if (c != ' ' || one.empty() || one.back() != ' ') one += c;
+    // "12.345 s 6.7 MiB" or "12.345 s <= 6.7 MiB" becomes "T M".
+    auto digits = [&](std::size_t i) {
+        while (i < one.size() && std::isdigit(static_cast<unsigned char>(one[i]))) ++i;
+        return i;
+    };
+    std::string out;
+    for (std::size_t i = 0; i < one.size();) {
+        std::size_t j = digits(i);
+        auto next = [&](std::string_view lit) {
+            if (j == std::string::npos || one.compare(j, lit.size(), lit) != 0) return false;
+            j += lit.size();
+            return true;
+        };
+        auto number = [&](std::size_t places) {
+            const std::size_t k = digits(j);
+            if (j == std::string::npos || k == j || (places && k - j != places)) return false;
+            j = k;
+            return true;
+        };
+        const bool time = j > i && next(".") && number(3) && next(" s ");
+        if (time) next("<= ");
+        if (time && number(0) && next(".") && number(1) && next(" MiB")) {
+            out += "T M";
+            i = j;
+        } else {
+            out += one[i++];
+        }
+    }
+    return out;
 }
 
 runner::result compare(const std::vector<std::string>& args, const std::string& input) {
@@ -171,7 +201,11 @@ TEST(Compare, LimitStopsALongRun) {
     const std::string out = steady(got.out);
     EXPECT_NE(out.find("\npermfix_classmatch exit 0 T M 20/20 0\n"), std::string::npos) << out;
     EXPECT_NE(out.find("\npermfix_dequepair exit 0 T M 20/20 "), std::string::npos) << out;
-    EXPECT_TRUE(std::regex_search(out, std::regex("\npermfix_exhaustive stopped T M 1?[0-9]/20 "))) << out;
+    const std::string stopped = "\npermfix_exhaustive stopped T M ";
+    const std::size_t at = out.find(stopped);
+    ASSERT_NE(at, std::string::npos) << out;
+    const std::string answered = out.substr(at + stopped.size(), out.find(' ', at + stopped.size()) - at - stopped.size());
+    EXPECT_TRUE(answered.size() >= 4 && answered.ends_with("/20") && std::stoi(answered) < 20) << out;
     EXPECT_NE(out.find("\n permfix_exhaustive: stopped after 1.000 s (--limit)\n"), std::string::npos) << out;
 }
 
@@ -201,7 +235,6 @@ graph_jumps::graph cheap_and_cut_off(std::mt19937_64& rng) {
 TEST(Compare, EveryDifferenceOnRandomGraphsHasItsReason) {
     std::mt19937_64 rng(8);
     std::map<std::string, int> reasons;
-    const std::regex reason("; ([a-z0-9 ]+)\n");
     for (int run = 0; run < 40; ++run) {
         std::string input = "10\n";
         for (int k = 0; k < 10; ++k)
@@ -209,7 +242,12 @@ TEST(Compare, EveryDifferenceOnRandomGraphsHasItsReason) {
         const auto got = compare({"graph_jumps"}, input);
         ASSERT_EQ(got.status, 0) << got.err;
         EXPECT_EQ(got.out.find("not explained"), std::string::npos) << input << got.out;
-        for (std::sregex_iterator it(got.out.begin(), got.out.end(), reason), end; it != end; ++it) ++reasons[(*it)[1]];
+        // Each difference line ends with "; REASON".
+        for (std::size_t at = got.out.find("; "); at != std::string::npos; at = got.out.find("; ", at + 2)) {
+            const std::size_t end = got.out.find('\n', at);
+            const std::string r = got.out.substr(at + 2, end - at - 2);
+            if (!r.empty() && r.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789 ") == std::string::npos) ++reasons[r];
+        }
     }
     for (const char* r : {"no jump taken into account", "jumps only from 51 sources", "only the last of parallel edges counts",
                           "only the first of parallel edges counts"})
