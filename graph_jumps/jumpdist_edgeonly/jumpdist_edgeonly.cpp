@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frame/frame.hpp"
+#include "graph_jumps/format.hpp"
 
 using i32 = std::int32_t;
 using i64 = std::int64_t;
@@ -42,17 +43,8 @@ void solve() {
     std::pmr::monotonic_buffer_resource arena(first_block, sizeof first_block);
     // The edges are held until all are read, so that every list is filled
     // once at its final length.
-    struct edge {
-        i32 u, v, w;
-    };
-    std::pmr::vector<edge> read(&arena);
-    read.reserve(std::min<i32>(m, 1 << 16));
-    for (i32 e = 0; e < m; ++e) {
-        const i32 u = frame::in.i32(1, n, "edge endpoint") - 1;
-        const i32 v = frame::in.i32(1, n, "edge endpoint") - 1;
-        const i32 w = frame::in.i32(0, INT32_MAX, "weight");
-        read.push_back({u, v, w});
-    }
+    std::pmr::vector<graph_jumps::edge> read(&arena);
+    graph_jumps::read_edges(n, m, read);
     if (n == 0) {
         frame::out.put('\n');
         return;
@@ -62,14 +54,14 @@ void solve() {
     // instead of at random.
     {
         std::pmr::vector<i32> start(static_cast<std::size_t>(n) + 1, 0, &arena);
-        for (const edge& e : read) {
+        for (const graph_jumps::edge& e : read) {
             ++start[e.u + 1];
             ++start[e.v + 1];
         }
         for (i32 i = 0; i < n; ++i) start[i + 1] += start[i];
         std::pmr::vector<std::pair<i32, i32>> entries(2 * read.size(), &arena);
         std::pmr::vector<i32> next(start.begin(), start.end() - 1, &arena);
-        for (const edge& e : read) {
+        for (const graph_jumps::edge& e : read) {
             entries[next[e.u]++] = {e.v, e.w};
             entries[next[e.v]++] = {e.u, e.w};
         }
@@ -92,11 +84,7 @@ void solve() {
             }
         }
     }
-    for (i32 i = 0; i < n; ++i) {
-        frame::out.num(dist1[i]);
-        frame::out.put(' ');
-    }
-    frame::out.put('\n');
+    graph_jumps::write_line({dist1, static_cast<std::size_t>(n)});
 }
 
 int main() { return frame::run("jumpdist_edgeonly", frame::A, solve); }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frame/frame.hpp"
+#include "graph_jumps/format.hpp"
 
 using i32 = std::int32_t;
 using i64 = std::int64_t;
@@ -112,11 +113,7 @@ void test_case() {
         gr[v].emplace_back(u, w);
     }
     if (n > 0) solve();
-    for (i64 v = 0; v < n; ++v) {
-        frame::out.num(res[v]);
-        frame::out.put(' ');
-    }
-    frame::out.put('\n');
+    graph_jumps::write_line({res, static_cast<std::size_t>(n)});
 }
 
 int main() { return frame::run("jumpdist_fullscan", frame::D, test_case); }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "frame/frame.hpp"
+#include "graph_jumps/format.hpp"
 
 using i32 = std::int32_t;
 using i64 = std::int64_t;
@@ -151,11 +152,7 @@ void solve() {
 
     for (i32 i = 0; i < n; ++i) queue.emplace(dist[i], i);
     search(queue, n);
-    for (i32 i = 0; i < n; ++i) {
-        frame::out.num(dist[i]);
-        frame::out.put(' ');
-    }
-    frame::out.put('\n');
+    graph_jumps::write_line({dist, static_cast<std::size_t>(n)});
 }
 
 int main() { return frame::run("jumpdist_matrix", frame::A, solve); }

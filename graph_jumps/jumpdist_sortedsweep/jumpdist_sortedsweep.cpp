@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "frame/frame.hpp"
+#include "graph_jumps/format.hpp"
 
 using i32 = std::int32_t;
 using i64 = std::int64_t;
@@ -144,11 +145,7 @@ void test_case() {
     for (i32 x = 0; x < n; ++x)
         for (i32 k = start[x]; k < start[x + 1]; ++k)
             adj[x].try_emplace(incident[k].first, incident[k].second);  // a later edge between the two is dropped
-    for (i64 d : solve(adj, price)) {
-        frame::out.num(d);
-        frame::out.put(' ');
-    }
-    frame::out.put('\n');
+    graph_jumps::write_line(solve(adj, price));
     frame::out.flush();
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "frame/frame.hpp"
+#include "graph_jumps/format.hpp"
 #include "frame/random.hpp"
 
 using i32 = std::int32_t;
@@ -71,24 +72,15 @@ void solve() {
     std::pmr::monotonic_buffer_resource arena(first_block, sizeof first_block);
     // The edges are held until all are read, so that every list is reserved
     // once at its final length and then filled in input order.
-    struct edge {
-        i32 u, v, w;
-    };
-    std::pmr::vector<edge> read(&arena);
-    read.reserve(std::min<i32>(m, 1 << 16));
-    for (i32 e = 0; e < m; ++e) {
-        const i32 u = frame::in.i32(1, n, "edge endpoint") - 1;
-        const i32 v = frame::in.i32(1, n, "edge endpoint") - 1;
-        const i32 w = frame::in.i32(0, INT32_MAX, "weight");
-        read.push_back({u, v, w});
-    }
+    std::pmr::vector<graph_jumps::edge> read(&arena);
+    graph_jumps::read_edges(n, m, read);
     if (n == 0) {
         frame::out.put('\n');
         return;
     }
     {
         std::pmr::vector<i32> degree(static_cast<std::size_t>(n), 0, &arena);
-        for (const edge& e : read) {
+        for (const graph_jumps::edge& e : read) {
             ++degree[e.u];
             ++degree[e.v];
         }
@@ -99,7 +91,7 @@ void solve() {
     // lie in key order, so the look-ups of one source stay close together.
     std::pmr::vector<std::pair<i32, i32>> pairs(&arena);
     pairs.reserve(read.size());
-    for (const edge& e : read) {
+    for (const graph_jumps::edge& e : read) {
         g[e.u].emplace_back(e.v, e.w);
         g[e.v].emplace_back(e.u, e.w);
         pairs.emplace_back(std::min(e.u, e.v), std::max(e.u, e.v));
@@ -135,11 +127,7 @@ void solve() {
 
     for (i32 i = 0; i < n; ++i) queue.emplace(dist2[i], i);
     search(queue, dist2);
-    for (i32 i = 0; i < n; ++i) {
-        frame::out.num(dist2[i]);
-        frame::out.put(' ');
-    }
-    frame::out.put('\n');
+    graph_jumps::write_line({dist2, static_cast<std::size_t>(n)});
 }
 
 int main() { return frame::run("jumpdist_top50", frame::A, solve); }
