@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <limits>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <fcntl.h>
@@ -63,37 +64,43 @@ inline void write_all(int fd, std::string_view s) {
     }
 }
 
-// The count: empty input or a first token that is not an integer means no
-// test case; an integer beyond the count's width is an error.
+// The count: empty input (or white space only) means no test case, as
+// does a negative count; a first token that is not an integer, or one
+// beyond the count's width, is an error.
 inline std::int64_t read_count(const variant& v) {
-    std::string_view t = in.token();
+    const std::string_view t = in.token();
     if (t.empty()) return 0;
-    bool syntax = true;
-    try {
-        return v.count_bits == 32 ? reader::parse<std::int32_t>(t) : reader::parse<std::int64_t>(t);
-    } catch (const input_error&) {
-        std::string_view d = t.substr(t[0] == '+' || t[0] == '-');
-        syntax = !d.empty() && d.find_first_not_of("0123456789") == std::string_view::npos;
-        if (syntax) throw;
-    }
-    return 0;
+    const std::int64_t c = v.count_bits == 32 ? reader::parse<std::int32_t>(t) : reader::parse<std::int64_t>(t);
+    return c < 0 ? 0 : c;
+}
+
+// The message line of a run that ends in an error, in fixed storage.
+inline void say(std::string_view program, const text& line) {
+    text t;
+    t.add(program).add(": ").add(line.view()).add('\n');
+    write_all(2, t.view());
 }
 
 }  // namespace detail
 
 // Runs `work` once per test case under variant `v` and returns main's exit
-// status. `program` names the program in messages.
+// status. `program` names the program in messages. Every way out of the
+// loop but the normal end says so in one line formatted without
+// allocating, so it works when memory has run out.
 template <class Work>
 int run(std::string_view program, const variant& v, Work&& work) {
     std::signal(SIGPIPE, SIG_IGN);  // a vanished reader shows as a failed write
     if (v.tied) in.tie(&out);
     const auto start = std::chrono::system_clock::now();
     std::int64_t k = 0;  // the test case under way; 0 while the count is read
-    auto message = [&](const std::string& what) {
-        std::string where = k == 0 ? "count of test cases" : "test case " + std::to_string(k);
-        return std::string(program) + ": " + where + ": " + what + " (line " + std::to_string(in.line()) + ")\n";
+    text error;          // "WHERE: WHAT (line L)" once something went wrong
+    auto fault = [&](std::string_view what) {
+        if (k == 0)
+            error.add("count of test cases: ");
+        else
+            error.add("test case ").add(k).add(": ");
+        error.add(what).add(" (line ").add(in.line()).add(')');
     };
-    std::string error;
     try {
         const std::int64_t count = detail::read_count(v);
         for (k = 1; k <= count; ++k) {
@@ -107,20 +114,26 @@ int run(std::string_view program, const variant& v, Work&& work) {
         }
         out.flush();
     } catch (const input_error& e) {
-        error = message(e.what());
+        fault(e.message.view());
     } catch (const std::bad_alloc&) {
-        error = message("out of memory");
+        fault("out of memory");
+    } catch (const std::length_error&) {
+        fault("out of memory");  // a size no container can hold
     } catch (const output_error& e) {
-        detail::write_all(2, std::string(program) + ": cannot write standard output: " + e.what() + "\n");
+        detail::say(program, format("cannot write standard output: ", e.what()));
         return 1;
+    } catch (const std::exception& e) {
+        fault(format("internal error: ", e.what()).view());
     }
-    if (!error.empty()) {
+    if (!error.view().empty()) {
         try {
             out.flush();  // the answers before the bad test case
         } catch (const output_error& e) {
-            error += std::string(program) + ": cannot write standard output: " + e.what() + "\n";
+            detail::say(program, error);
+            detail::say(program, format("cannot write standard output: ", e.what()));
+            return 1;
         }
-        detail::write_all(2, error);
+        detail::say(program, error);
         return 1;
     }
     if (v.report) {
@@ -128,7 +141,7 @@ int run(std::string_view program, const variant& v, Work&& work) {
         const auto end = std::chrono::system_clock::now();
         const std::int64_t ms =
             std::chrono::duration_cast<std::chrono::nanoseconds>(end - start).count() / 1000000;
-        detail::write_all(2, "Execution time: " + std::to_string(ms) + " ms\n");
+        detail::write_all(2, format("Execution time: ", ms, " ms\n").view());
     }
     return 0;
 }

@@ -44,13 +44,16 @@ public:
     // Next token, valid until the next call; empty at the end of input.
     // A token longer than max_len is an error. Amortised O(token length).
     std::string_view token(std::size_t max_len = max_token) {
-        if (!skip()) return {};
+        if (!skip()) {
+            token_line_ = end_line();  // an error here names where the input ended
+            return {};
+        }
         token_line_ = line_;
         ++tokens_;
         std::size_t start = pos_;
         for (;;) {
             pos_ = span_end(pos_);
-            if (pos_ - start > max_len) fail("token longer than " + std::to_string(max_len) + " bytes");
+            if (pos_ - start > max_len) fail("token longer than ", max_len, " bytes");
             if (pos_ < end_) break;
             // The token runs to the end of the buffer: keep it and read on.
             std::size_t len = pos_ - start;
@@ -130,15 +133,16 @@ public:
         }
         std::uint64_t mag = 0;
         auto [p, ec] = std::from_chars(d.data(), d.data() + d.size(), mag);
-        if (d.empty() || p != d.data() + d.size()) fail("expected an integer, found " + quote(t));
+        if (d.empty() || p != d.data() + d.size()) fail("expected an integer, found ", quoted{t});
         using U = std::make_unsigned_t<T>;
         const auto limit = static_cast<std::uint64_t>(std::numeric_limits<T>::max()) + (neg ? 1 : 0);
         if (ec == std::errc::result_out_of_range || mag > limit)
-            fail(quote(t) + " is beyond the " + std::to_string(std::numeric_limits<U>::digits) + "-bit range");
+            fail(quoted{t}, " is beyond the ", std::numeric_limits<U>::digits, "-bit range");
         return neg ? static_cast<T>(U(0) - static_cast<U>(mag)) : static_cast<T>(mag);
     }
 
-    // Line of the last token read (1-based), or of the end of input.
+    // Line of the last token read (1-based), or, once a read has found
+    // nothing more, the last line of the input.
     long line() const { return token_line_; }
     // True when the input has ended and every byte of it was consumed.
     bool exhausted() const { return eof_ && pos_ == end_; }
@@ -207,6 +211,10 @@ private:
         return k;
     }
 
+    // The line that holds the last byte of the input: a final line break
+    // ends its line rather than starting another. Line 1 for empty input.
+    long end_line() const { return line_ - (last_ == '\n' ? 1 : 0); }
+
     // First white space at or after p within the buffer, or end_.
     std::size_t span_end(std::size_t p) const {
         const char* b = buf_.data();
@@ -223,11 +231,12 @@ private:
             ssize_t r = ::read(fd_, buf_.data() + end_, buf_.size() - end_);
             if (r > 0) {
                 end_ += static_cast<std::size_t>(r);
+                last_ = buf_[end_ - 1];
                 return true;
             }
             if (r == 0) break;
             if (errno == EINTR) continue;
-            fail(std::string("cannot read standard input: ") + std::strerror(errno));
+            fail("cannot read standard input: ", std::strerror(errno));
         }
         eof_ = true;
         return false;
@@ -240,6 +249,7 @@ private:
     long line_ = 1, token_line_ = 1;
     std::uint64_t tokens_ = 0;
     bool eof_ = false;
+    char last_ = '\0';  // the last byte read so far
     writer* tie_ = nullptr;
 };
 

@@ -64,7 +64,7 @@ private:
             if (w < 0) {
                 if (errno == EINTR) continue;
                 failed_ = true;
-                throw output_error(std::strerror(errno));
+                throw output_error(errno);
             }
             p += w;
             n -= static_cast<std::size_t>(w);

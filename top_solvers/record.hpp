@@ -17,7 +17,7 @@ constexpr std::size_t record_len = 9;
 inline std::string_view next_record() {
     const std::string_view r = frame::in.token();
     if (r.empty()) frame::fail("input ends inside the test case");
-    if (r.size() < record_len) frame::fail("record " + frame::quote(r) + " is shorter than nine characters");
+    if (r.size() < record_len) frame::fail("record ", frame::quoted{r}, " is shorter than nine characters");
     return r;
 }
 

@@ -22,7 +22,7 @@ int main() {
         n = frame::in.i32();
         const std::string_view word = frame::in.token(max_word);
         if (word.empty()) frame::fail("input ends inside the test case");
-        if (word.find('\0') != std::string_view::npos) frame::fail("NUL byte inside the word " + frame::quote(word));
+        if (word.find('\0') != std::string_view::npos) frame::fail("NUL byte inside the word ", frame::quoted{word});
         word.copy(s, word.size());
         const std::ptrdiff_t len = static_cast<std::ptrdiff_t>(word.size());
 

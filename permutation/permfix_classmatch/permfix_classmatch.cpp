@@ -28,8 +28,7 @@ void read_permutation(i32 n) {
     seen.assign(n, false);
     for (i32 v : p) {
         if (seen[v])
-            frame::fail("p value " + std::to_string(v + 1) + " occurs twice; p must be a permutation of 1.." +
-                        std::to_string(n));
+            frame::fail("p value ", v + 1, " occurs twice; p must be a permutation of 1..", n);
         seen[v] = true;
     }
 }
@@ -53,8 +52,7 @@ bool class_pass(i32 flag) {
             case 2: fill_only.push_back(i); break;
             case 3: fill_and_give.push_back(i); break;
             default:
-                frame::fail("internal error: need_change code " + std::to_string(need_change[i]) + " at position " +
-                            std::to_string(i + 1));
+                frame::fail("internal error: need_change code ", need_change[i], " at position ", i + 1);
         }
     }
     // Without fill-only targets a fill-and-give position would meet its
@@ -83,7 +81,7 @@ bool class_pass(i32 flag) {
         std::size_t offset = 0;
         while (used[point + offset] || candidates[point + offset] == x) {
             if (++offset == candidates.size() - point)
-                frame::fail("internal error: no free candidate for position " + std::to_string(x + 1));
+                frame::fail("internal error: no free candidate for position ", x + 1);
         }
         used[point + offset] = 1;
         ans[x] = candidates[point + offset];

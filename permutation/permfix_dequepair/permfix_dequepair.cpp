@@ -36,8 +36,7 @@ void read_test_case() {
     for (i32 i = 0; i < n; ++i) {
         const i32 v = frame::in.i32(1, n, "p value");
         if (seen[v - 1])
-            frame::fail("p value " + std::to_string(v) + " occurs twice; p must be a permutation of 1.." +
-                        std::to_string(n));
+            frame::fail("p value ", v, " occurs twice; p must be a permutation of 1..", n);
         seen[v - 1] = 1;
         prr[i] = v;
     }

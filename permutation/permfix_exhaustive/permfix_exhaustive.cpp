@@ -114,8 +114,7 @@ void solve() {
     for (i32& v : orig_list) {
         v = frame::in.i32(1, n, "p value");
         if (seen[v - 1])
-            frame::fail("p value " + std::to_string(v) + " occurs twice; p must be a permutation of 1.." +
-                        std::to_string(n));
+            frame::fail("p value ", v, " occurs twice; p must be a permutation of 1..", n);
         seen[v - 1] = true;
     }
     const i32 k = frame::in.i32(0, INT32_MAX, "k");

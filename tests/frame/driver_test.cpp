@@ -30,7 +30,7 @@ class Variant : public testing::TestWithParam<char> {};
 
 TEST_P(Variant, CountsThatRunNoTestCase) {
     const char v = GetParam();
-    for (const char* input : {"", " \n\t ", "0", "0\n1 5\n", "x 1 5", "-3\n1 5\n", "-2147483648", "+0 garbage", "1x 1 5"}) {
+    for (const char* input : {"", " \n\t ", "\r\n\v\f", "0", "0\n1 5\n", "-3\n1 5\n", "-2147483648", "+0 garbage"}) {
         SCOPED_TRACE(input);
         auto r = runner::run(probe(v), input);
         EXPECT_EQ(r.status, 0);
@@ -39,6 +39,29 @@ TEST_P(Variant, CountsThatRunNoTestCase) {
             EXPECT_TRUE(is_report(r.err)) << r.err;
         else
             EXPECT_EQ(r.err, "");
+    }
+}
+
+// A first token that is not an integer is damage, not an empty batch:
+// nothing on standard output, no run report, the token quoted.
+TEST_P(Variant, DamagedCountIsAnError) {
+    const char v = GetParam();
+    const struct {
+        std::string input;
+        std::string err;
+    } rows[] = {
+        {"hello world", "probe: count of test cases: expected an integer, found \"hello\" (line 1)\n"},
+        {"12abc\n1 5\n", "probe: count of test cases: expected an integer, found \"12abc\" (line 1)\n"},
+        {"1,\n1 5\n", "probe: count of test cases: expected an integer, found \"1,\" (line 1)\n"},
+        {"\xef\xbb\xbf" "1\n1 5\n", "probe: count of test cases: expected an integer, found \"\\xef\\xbb\\xbf1\" (line 1)\n"},
+        {"\n\n  -\n", "probe: count of test cases: expected an integer, found \"-\" (line 3)\n"},
+    };
+    for (const auto& x : rows) {
+        SCOPED_TRACE(x.input);
+        auto r = runner::run(probe(v), x.input);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, x.err);
     }
 }
 
@@ -61,6 +84,10 @@ TEST_P(Variant, BadInputEndsWithOneMessageAfterTheEarlierAnswers) {
         {"3\n1 5\n2 7 x\n1 1\n", "5\n", "probe: test case 2: expected an integer, found \"x\" (line 3)\n"},
         {"2\n1 5\n2 7", "5\n", "probe: test case 2: input ends inside the test case (line 3)\n"},
         {"3\n1 5\n", "5\n", "probe: test case 2: input ends before the test case (line 2)\n"},
+        // At the end of input the message names the last line, not the
+        // line of the last token.
+        {"2\n1 5\n2 7\n\n\n", "5\n", "probe: test case 2: input ends inside the test case (line 5)\n"},
+        {"3\n1 5\n \n\t", "5\n", "probe: test case 2: input ends before the test case (line 4)\n"},
         {"1\n1 2147483648", "", "probe: test case 1: \"2147483648\" is beyond the 32-bit range (line 2)\n"},
         {"1\n-1", "", "probe: test case 1: k -1 is outside 0..1000000 (line 2)\n"},
         {"99999999999999999999 1 1", "", "probe: count of test cases: \"99999999999999999999\" is beyond the 64-bit range (line 1)\n"},
