@@ -11,7 +11,7 @@
 
 #include "workbench.hpp"
 
-namespace compare {
+namespace workbench {
 namespace {
 
 using i32 = std::int32_t;
@@ -178,7 +178,7 @@ std::pair<std::vector<i64>, std::vector<i64>> range_of(const method& m, const te
     return {printed(least(g, m.edges, &may), m.none), printed(least(g, m.edges, &sure), m.none)};
 }
 
-class graph_bench : public bench_of<test_case> {
+class graph_bench : public cases_of<test_case> {
 public:
     std::string measure(std::vector<outcome>& runs) const override {
         const std::size_t t = tests.size();
@@ -251,7 +251,7 @@ public:
 
 }  // namespace
 
-std::unique_ptr<workbench> read_graph(scan& in) {
+std::unique_ptr<cases_read> read_graph(scan& in) {
     auto wb = std::make_unique<graph_bench>();
     const i64 t = in.count();
     for (i64 k = 1; k <= t; ++k) {
@@ -272,4 +272,4 @@ std::unique_ptr<workbench> read_graph(scan& in) {
     return wb;
 }
 
-}  // namespace compare
+}  // namespace workbench

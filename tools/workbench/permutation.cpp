@@ -8,7 +8,7 @@
 
 #include "workbench.hpp"
 
-namespace compare {
+namespace workbench {
 namespace {
 
 using i32 = std::int32_t;
@@ -84,7 +84,7 @@ verdict judge(const test_case& g, const answer& a) {
     return v;
 }
 
-class permutation_bench : public bench_of<test_case> {
+class permutation_bench : public cases_of<test_case> {
 public:
     // permfix_exhaustive's numbers run on without newlines and a test case
     // without a valid answer prints none, so its answers are cut by count.
@@ -187,7 +187,7 @@ public:
 
 }  // namespace
 
-std::unique_ptr<workbench> read_permutation(scan& in) {
+std::unique_ptr<cases_read> read_permutation(scan& in) {
     auto wb = std::make_unique<permutation_bench>();
     const i64 t = in.count();
     for (i64 k = 1; k <= t; ++k) {
@@ -199,8 +199,7 @@ std::unique_ptr<workbench> read_permutation(scan& in) {
         std::vector<char> seen(static_cast<std::size_t>(n));
         for (i32 v : g.p) {
             if (seen[v])
-                frame::fail("p value " + std::to_string(v + 1) + " occurs twice; p must be a permutation of 1.." +
-                            std::to_string(n));
+                frame::fail("p value ", v + 1, " occurs twice; p must be a permutation of 1..", n);
             seen[v] = 1;
         }
         const i64 bad_count = in.i64(0, INT32_MAX, "k");
@@ -214,4 +213,4 @@ std::unique_ptr<workbench> read_permutation(scan& in) {
     return wb;
 }
 
-}  // namespace compare
+}  // namespace workbench

@@ -10,7 +10,7 @@
 
 #include "frame/frame.hpp"
 
-namespace compare {
+namespace workbench {
 
 class scan {
 public:
@@ -19,7 +19,11 @@ public:
     // Next token, empty at the end of the input.
     std::string_view token() {
         skip();
-        if (pos_ == text_.size()) return {};
+        if (pos_ == text_.size()) {
+            // Past the last token a message names the last line of the input.
+            token_line_ = line_ - (text_.ends_with('\n') ? 1 : 0);
+            return {};
+        }
         token_line_ = line_;
         const std::size_t start = pos_;
         while (pos_ < text_.size() && !frame::is_space(text_[pos_])) ++pos_;
@@ -50,16 +54,16 @@ public:
     }
 
     // The count of test cases as the programs read it: no test case for an
-    // empty input, a first token that is not an integer, or a count below 1.
+    // empty input or a count below 1; a first token that is not an integer
+    // is an error.
     std::int64_t count() {
         std::string_view t = token();
         if (t.empty()) return 0;
-        std::string_view d = t.substr(t[0] == '+' || t[0] == '-');
-        if (d.empty() || d.find_first_not_of("0123456789") != std::string_view::npos) return 0;
         return std::max<std::int64_t>(0, frame::reader::parse<std::int64_t>(t));
     }
 
-    // Line of the last token read (1-based), as the programs count it.
+    // Line of the last token read (1-based), or where the input ended, as
+    // the programs count it.
     long line() const { return token_line_; }
 
     // The test case being read, for messages; 0 while the count is read.
@@ -78,4 +82,4 @@ private:
     long line_ = 1, token_line_ = 1;
 };
 
-}  // namespace compare
+}  // namespace workbench

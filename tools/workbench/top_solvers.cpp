@@ -11,7 +11,7 @@
 
 #include "workbench.hpp"
 
-namespace compare {
+namespace workbench {
 namespace {
 
 constexpr std::size_t record_len = 9;
@@ -47,7 +47,7 @@ i64 top_count(const std::vector<std::string_view>& records, identity id, letters
     return with_top;
 }
 
-class top_solvers_bench : public bench_of<test_case> {
+class top_solvers_bench : public cases_of<test_case> {
 public:
     std::string measure(std::vector<outcome>& runs) const override {
         const std::size_t t = tests.size();
@@ -107,7 +107,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<workbench> read_top_solvers(scan& in) {
+std::unique_ptr<cases_read> read_top_solvers(scan& in) {
     auto wb = std::make_unique<top_solvers_bench>();
     const i64 t = in.count();
     std::vector<std::string_view> records;
@@ -117,7 +117,7 @@ std::unique_ptr<workbench> read_top_solvers(scan& in) {
         records.clear();
         for (i64 i = 0; i < n; ++i) {
             const std::string_view r = in.word();
-            if (r.size() < record_len) frame::fail("record " + frame::quote(r) + " is shorter than nine characters");
+            if (r.size() < record_len) frame::fail("record ", frame::quoted{r}, " is shorter than nine characters");
             records.push_back(r);
         }
         test_case g;
@@ -128,4 +128,4 @@ std::unique_ptr<workbench> read_top_solvers(scan& in) {
     return wb;
 }
 
-}  // namespace compare
+}  // namespace workbench

@@ -1,6 +1,7 @@
 #pragma once
-// What the workbench knows of one run of one program, and what each problem
-// adds: its reading of the input and its measure of the answers.
+// The workbench the tools share: what it knows of one run of one program,
+// and what each problem adds, its reading of the input and its measure of
+// the answers.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,7 +11,7 @@
 #include "runner.hpp"
 #include "scan.hpp"
 
-namespace compare {
+namespace workbench {
 
 using i64 = std::int64_t;
 
@@ -29,18 +30,18 @@ struct outcome {
 };
 
 // A problem's test cases as read from the input, and its measure.
-class workbench {
+class cases_read {
 public:
-    virtual ~workbench() = default;
+    virtual ~cases_read() = default;
     virtual std::size_t cases() const = 0;
     // Sets `answered` and `differ` of every run and returns the text that
     // follows the table.
     virtual std::string measure(std::vector<outcome>& runs) const = 0;
 };
 
-// A workbench whose test cases are a list of T.
+// Test cases read as a list of T.
 template <class T>
-class bench_of : public workbench {
+class cases_of : public cases_read {
 public:
     std::vector<T> tests;
     std::size_t cases() const override { return tests.size(); }
@@ -50,12 +51,12 @@ struct problem {
     std::string_view name;
     std::vector<std::string> programs;
     // Reads the whole input; throws frame::input_error on what it cannot read.
-    std::unique_ptr<workbench> (*read)(scan& in);
+    std::unique_ptr<cases_read> (*read)(scan& in);
 };
 
-std::unique_ptr<workbench> read_graph(scan& in);
-std::unique_ptr<workbench> read_permutation(scan& in);
-std::unique_ptr<workbench> read_top_solvers(scan& in);
+std::unique_ptr<cases_read> read_graph(scan& in);
+std::unique_ptr<cases_read> read_permutation(scan& in);
+std::unique_ptr<cases_read> read_top_solvers(scan& in);
 
 inline const std::vector<problem>& problems() {
     static const std::vector<problem> all = {
@@ -87,7 +88,41 @@ std::size_t find(const std::vector<outcome>& runs, std::string_view program);
 // The blank-separated integers of `s`; false when a token is not one.
 bool numbers(std::string_view s, std::vector<i64>& out);
 
-// "3 of 5" style lists: the first few positions, then how many more.
+// A list of positions for a message: the first `shown`, then how many
+// more ("1, 2, 3 and 4 more").
 std::string some(const std::vector<i64>& items, std::size_t shown = 5);
 
-}  // namespace compare
+// An error of a tool itself: one line on standard error, exit 1.
+struct refusal {
+    std::string what;
+};
+
+// The problem called `name`; a refusal naming the problems otherwise.
+const problem& find_problem(std::string_view name);
+
+// All of standard input.
+std::string read_input();
+
+// Reads `text` as test cases of `pb`; a refusal in the programs' own form
+// ("test case K: WHAT (line L)") when it cannot.
+std::unique_ptr<cases_read> read_cases(const problem& pb, std::string_view text);
+
+// A scratch directory, removed with everything in it at the end of its
+// scope: one of the programs creates a file in its working directory, and
+// the caller's directory is no place for it.
+struct scratch {
+    std::string dir;
+    scratch();
+    ~scratch();
+    scratch(const scratch&) = delete;
+    scratch& operator=(const scratch&) = delete;
+};
+
+// Runs the built program `name` on `input`; not_built when it is not there.
+outcome run_one(const std::string& name, std::string_view input, const runner::options& opt);
+
+// The body of a tool's main: runs `body` and turns a refusal or any other
+// failure into the line "TOOL: WHAT" on standard error and exit status 1.
+int tool_main(std::string_view tool, int (*body)(int, char**), int argc, char** argv);
+
+}  // namespace workbench

@@ -1,0 +1,159 @@
+// What the tools share of running the programs and reading their inputs.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "frame/frame.hpp"
+#include "workbench.hpp"
+
+namespace workbench {
+
+std::size_t failed_case(const outcome& o) {
+    if (o.how != outcome::state::ran || o.r.status != 1) return 0;
+    const std::string prefix = o.program + ": test case ";
+    const std::size_t at = o.r.err.find(prefix);
+    if (at == std::string::npos) return 0;
+    std::size_t k = 0;
+    const char* p = o.r.err.data() + at + prefix.size();
+    auto [end, ec] = std::from_chars(p, o.r.err.data() + o.r.err.size(), k);
+    return ec == std::errc{} && *end == ':' ? k : 0;
+}
+
+std::vector<std::string_view> answer_lines(const outcome& o, std::size_t cases) {
+    std::vector<std::string_view> lines;
+    if (o.how != outcome::state::ran) return lines;
+    if (const std::size_t k = failed_case(o); k != 0) cases = std::min(cases, k - 1);
+    std::string_view s = o.r.out;
+    for (std::size_t nl; lines.size() < cases && (nl = s.find('\n')) != std::string_view::npos;) {
+        lines.push_back(s.substr(0, nl));
+        s.remove_prefix(nl + 1);
+    }
+    return lines;
+}
+
+std::vector<std::vector<std::string_view>> answer_lines(std::vector<outcome>& runs, std::size_t cases) {
+    std::vector<std::vector<std::string_view>> lines;
+    for (outcome& o : runs) {
+        lines.push_back(answer_lines(o, cases));
+        o.answered = lines.back().size();
+    }
+    return lines;
+}
+
+std::size_t find(const std::vector<outcome>& runs, std::string_view program) {
+    std::size_t i = 0;
+    while (i < runs.size() && runs[i].program != program) ++i;
+    return i;
+}
+
+bool numbers(std::string_view s, std::vector<i64>& out) {
+    out.clear();
+    scan words(s);
+    for (std::string_view t = words.token(); !t.empty(); t = words.token()) {
+        i64 v = 0;
+        auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+        if (ec != std::errc{} || p != t.data() + t.size()) return false;
+        out.push_back(v);
+    }
+    return true;
+}
+
+std::string some(const std::vector<i64>& items, std::size_t shown) {
+    std::string s;
+    for (std::size_t i = 0; i < items.size() && i < shown; ++i) s += (i ? ", " : "") + std::to_string(items[i]);
+    if (items.size() > shown) s += " and " + std::to_string(items.size() - shown) + " more";
+    return s;
+}
+
+const problem& find_problem(std::string_view name) {
+    std::string known;
+    for (const problem& p : problems()) {
+        if (p.name == name) return p;
+        known += (known.empty() ? "" : ", ") + std::string(p.name);
+    }
+    throw refusal{"unknown problem " + frame::quote(name) + "; the problems are " + known};
+}
+
+std::string read_input() {
+    std::string s;
+    char buf[1 << 16];
+    for (;;) {
+        ssize_t r = ::read(0, buf, sizeof buf);
+        if (r > 0) {
+            s.append(buf, static_cast<std::size_t>(r));
+        } else if (r == 0) {
+            return s;
+        } else if (errno != EINTR) {
+            throw refusal{std::string("cannot read standard input: ") + std::strerror(errno)};
+        }
+    }
+}
+
+std::unique_ptr<cases_read> read_cases(const problem& pb, std::string_view text) {
+    scan in(text);
+    try {
+        return pb.read(in);
+    } catch (const frame::input_error& e) {
+        const std::string where = in.current == 0 ? "count of test cases" : "test case " + std::to_string(in.current);
+        throw refusal{where + ": " + e.what() + " (line " + std::to_string(in.line()) + ")"};
+    }
+}
+
+scratch::scratch() {
+    std::error_code ec;
+    std::string t = (std::filesystem::temp_directory_path(ec) / "workbench-XXXXXX").string();
+    if (ec) throw refusal{"cannot make a working directory: " + ec.message()};
+    if (!::mkdtemp(t.data())) throw refusal{"cannot make a working directory: " + std::string(std::strerror(errno))};
+    dir = t;
+}
+
+scratch::~scratch() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
+outcome run_one(const std::string& name, std::string_view input, const runner::options& opt) {
+    outcome o;
+    o.program = name;
+    const std::string path = runner::program(name);
+    if (::access(path.c_str(), X_OK) != 0) return o;
+    try {
+        rusage self{};
+        ::getrusage(RUSAGE_SELF, &self);
+        o.own_peak_kib = self.ru_maxrss;
+        o.r = runner::run(path, input, opt);
+        o.how = outcome::state::ran;
+    } catch (const std::exception& e) {
+        o.how = outcome::state::not_started;
+        o.why_not_started = e.what();
+    }
+    return o;
+}
+
+int tool_main(std::string_view tool, int (*body)(int, char**), int argc, char** argv) {
+    std::string error;
+    try {
+        return body(argc, argv);
+    } catch (const refusal& r) {
+        error = r.what;
+    } catch (const frame::output_error& e) {
+        error = std::string("cannot write standard output: ") + e.what();
+    } catch (const std::bad_alloc&) {
+        error = "out of memory";
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    frame::detail::write_all(2, std::string(tool) + ": " + error + "\n");
+    return 1;
+}
+
+}  // namespace workbench
