@@ -60,9 +60,11 @@ state pop(heap& h) {
 // nothing beyond it, a large one takes further blocks from the heap.
 alignas(std::max_align_t) std::byte first_block[1 << 16];
 
-// One test case: read, search, print. O((n + m) log n) plus one sort per
-// vertex list and, per jump sweep, one step per member of `unreached`
-// visited; each member visited either leaves or is a neighbour.
+// One test case: read, search, print. O((n + m) log n): the frontier takes
+// at most one entry per relaxation; each vertex list is sorted once; a jump
+// sweep visits members of `unreached` that either leave for good or are
+// neighbours of the sweeping vertex, so all sweeps together make at most
+// n + 2m visits.
 void test_case() {
     const i32 n = frame::in.i32(0, max_n, "n");
     const i32 m = frame::in.i32(0, INT32_MAX, "m");
@@ -155,8 +157,12 @@ void test_case() {
             if (layer_dist[1][y] > c) {
                 layer_dist[1][y] = c;
                 push(frontier, {c, y, 1});
-                reached.push_back(y);
             }
+            // y leaves even when its layer-1 distance is already no
+            // greater: jump nodes settle in non-decreasing order of c, so
+            // no later sweep could improve it, and visiting it again would
+            // make the sweeps quadratic.
+            reached.push_back(y);
         }
         for (i32 y : reached) unreached.erase(y);
     }
