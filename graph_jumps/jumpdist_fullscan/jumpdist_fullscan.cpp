@@ -40,18 +40,38 @@ i64 res[max_n];
 using entry = std::tuple<i64, i64, i64>;  // (vertex, layer, key: the negated distance)
 std::vector<entry> frontier_store;
 
+// Only the key is compared: equal keys leave in the heap's own order.
+inline bool by_key(const entry& x, const entry& y) { return std::get<2>(x) < std::get<2>(y); }
+
+// Drops the entries that can settle nothing, because their state is
+// settled or their distance is above the state's, and makes a heap of the
+// rest. An unsettled state keeps at most one entry, the one at its
+// distance (a state gets an entry only when its distance falls), so at
+// most `open` entries stay. O(size of the frontier).
+void compact(std::vector<entry>& frontier) {
+    std::erase_if(frontier, [](const entry& e) {
+        const auto [x, layer, key] = e;
+        return used[x][layer] || -key != dist[layer][x];
+    });
+    std::make_heap(frontier.begin(), frontier.end(), by_key);
+}
+
 // Dijkstra from vertex 1 over both layers; fills res[0..n-1]. Every settled
 // state clears chk (n steps) and every state settled before the jump scans
-// all n vertices, so O(n^2 + m log m) in the worst case.
+// all n vertices; a jump can improve every layer-1 distance and push an
+// entry for each, so O(n^2 log n + m log m) in the worst case. The
+// frontier is compacted whenever it holds more than twice the entries
+// that can still settle something, so its memory stays O(n + m) and the
+// compactions cost O(1) per entry pushed.
 void solve() {
-    // Only the key is compared: equal keys leave in the heap's own order.
-    auto by_key = [](const entry& x, const entry& y) { return std::get<2>(x) < std::get<2>(y); };
     // The frontier is a heap over frontier_store, whose capacity stays for
     // later test cases; it is empty whenever solve starts or returns.
     std::vector<entry>& frontier = frontier_store;
+    i64 open = 2 * n;  // states not yet settled
     auto add = [&](i64 y, i64 layer, i64 key) {
         frontier.emplace_back(y, layer, key);
         std::push_heap(frontier.begin(), frontier.end(), by_key);
+        if (static_cast<i64>(frontier.size()) > 2 * open + 64) compact(frontier);
     };
     dist[0][0] = 0;
     add(0, 0, 0);
@@ -61,6 +81,7 @@ void solve() {
         frontier.pop_back();
         if (used[b][i]) continue;
         used[b][i] = 1;
+        --open;
         std::memset(chk, 0, static_cast<std::size_t>(n));
         const i64 db = dist[i][b];
         for (auto [y, w] : gr[b]) {
