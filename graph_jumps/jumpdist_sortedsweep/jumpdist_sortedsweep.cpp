@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
 #include <map>
 #include <memory_resource>
 #include <set>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "frame/frame.hpp"
+#include "frame/idle_file.hpp"
 #include "graph_jumps/format.hpp"
 
 using i32 = std::int32_t;
@@ -27,11 +27,11 @@ constexpr i64 max_price = INT64_MAX - inf;
 
 using adjacency = std::pmr::vector<std::pmr::map<i32, i64>>;  // per vertex: neighbour -> weight
 
-// Two idle file streams in the working directory; no data passes through
-// them. The output file is opened for appending, so a file of that name
-// keeps what it holds.
-std::ifstream in("input.txt");
-std::ofstream out("output.txt", std::ios::app);
+// Two idle files in the working directory; no data passes through them.
+// The output file is opened for appending, so a file of that name keeps
+// what it holds.
+frame::idle_file in("input.txt", frame::idle_file::read);
+frame::idle_file out("output.txt", frame::idle_file::append);
 
 // Lowers `dist` in place by Dijkstra over the edges, starting with every
 // vertex in the ordered set at its current distance; outdated pairs are
