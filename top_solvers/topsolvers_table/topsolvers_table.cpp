@@ -36,18 +36,14 @@ std::array<table_column, columns> solved;
 
 // The four per-record arrays and the number list: entry i of each belongs
 // to record i. Their contents are made anew for each log, their capacity is
-// kept for the next.
+// kept for the next; they grow as records arrive, never ahead of them, so
+// a log that declares many records and holds few takes little memory.
 std::vector<std::string> record, number_text, letter, verdict;
 std::vector<i32> number_list;
-// Capacity reserved ahead of a log of n records is at most this; a longer
-// log grows the arrays as its records arrive.
-constexpr i64 reserve_limit = 1 << 20;
-// Spare entries beyond the n used in each array.
-constexpr std::size_t spare = 7;
 
 // Ends the run: `t` is not a participant number.
 [[noreturn]] void not_a_number(std::string_view t) {
-    frame::fail("participant number " + frame::quote(t) + " is not four decimal digits");
+    frame::fail("participant number ", frame::quoted{t}, " is not four decimal digits");
 }
 
 // The participant number of the four characters at `t` as an integer of
@@ -80,13 +76,8 @@ int main() {
     // fixed table of about 1 MB zeroed and scanned once.
     return frame::run("topsolvers_table", frame::F, [] {
         const i64 n = frame::in.i64();
-        const std::size_t ahead = static_cast<std::size_t>(std::clamp<i64>(n, 0, reserve_limit)) + spare;
-        for (auto* a : {&record, &number_text, &letter, &verdict}) {
-            a->clear();
-            a->reserve(ahead);
-        }
+        for (auto* a : {&record, &number_text, &letter, &verdict}) a->clear();
         number_list.clear();
-        number_list.reserve(ahead);
         // Nothing is erased from the set before the log ends: its nodes come
         // from one arena, released whole.
         std::array<std::byte, 4096> first_nodes;
