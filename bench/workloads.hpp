@@ -38,7 +38,7 @@ struct text {
     text& num(std::int64_t v) {
         char b[24];
         auto r = std::to_chars(b, b + sizeof b, v);
-        s.append(b, r.ptr);
+        s.append(b, static_cast<std::size_t>(r.ptr - b));
         return *this;
     }
     text& put(char c) {

@@ -6,6 +6,7 @@
 #include <limits>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -33,6 +34,24 @@ inline std::string text(const graph& g) {
     s += "\n";
     for (const edge& e : g.edges) s += std::to_string(e.u) + " " + std::to_string(e.v) + " " + std::to_string(e.w) + "\n";
     return s;
+}
+
+// The test cases of a whole input (the count first), as the tests write
+// them: well-formed, nothing to check.
+inline std::vector<graph> parse(const std::string& input) {
+    std::istringstream in(input);
+    std::size_t t = 0;
+    in >> t;
+    std::vector<graph> gs(t);
+    for (graph& g : gs) {
+        std::size_t m = 0;
+        in >> g.n >> m;
+        g.a.resize(static_cast<std::size_t>(g.n));
+        for (i64& x : g.a) in >> x;
+        g.edges.resize(m);
+        for (edge& e : g.edges) in >> e.u >> e.v >> e.w;
+    }
+    return gs;
 }
 
 // An answer line: every number followed by a blank, then a newline.

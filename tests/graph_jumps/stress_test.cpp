@@ -8,6 +8,7 @@
 #include <random>
 #include <sstream>
 
+#include "bench/worst.hpp"
 #include "graph_jumps/graph.hpp"
 #include "runner.hpp"
 
@@ -101,6 +102,28 @@ TEST_P(GraphStress, AgainstItsOracle) {
 TEST_P(GraphStress, LargeCostsAgainstTheOracle) {
     const subject& s = GetParam();
     stress({s.program, s.oracle, 6, s.large_cost, s.large_cost}, 99, 2000);
+}
+
+// The inputs built to defeat a method's cost, at sizes the oracle can
+// check: the cure for the cost must not change an answer.
+TEST(GraphWorstCases, AnswersStayExact) {
+    const struct {
+        const char* family;
+        const char* program;
+        i64 none;
+    } rows[] = {
+        {"sweep-revisit", "jumpdist_setsweep", 2500000000000000000},
+        {"star-frontier", "jumpdist_fullscan", 9187201950435737471},
+    };
+    for (const auto& r : rows) {
+        for (std::int64_t size : {1, 2, 7, 40}) {
+            SCOPED_TRACE(std::string(r.family) + " at size " + std::to_string(size));
+            const std::string input = workloads::find_family(r.family)->make(size);
+            const auto result = runner::run(runner::program(r.program), input);
+            ASSERT_EQ(result.status, 0) << result.err;
+            EXPECT_EQ(result.out, line(exact(parse(input).at(0), r.none)));
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryProgram, GraphStress, testing::ValuesIn(subjects),
