@@ -47,8 +47,11 @@ using queue_set = std::pmr::set<std::pair<i64, i32>>;
 const i32* row_of(i32 x, i32 n) { return g.data() + static_cast<std::size_t>(x) * static_cast<std::size_t>(n); }
 
 // Dijkstra over the matrix from the labels already in `queue`, on dist,
-// with the ordered set as priority queue (decrease-key as erase plus
-// insert). Every vertex taken scans its whole row: O(n^2 + n log n).
+// with the ordered set as priority queue. Every vertex taken scans its
+// whole row, and every cell with an edge can lower a label: at most
+// min(2m, n^2) decrease-keys, so O(n^2 + m log n). A decrease-key moves
+// the label's own node to its new place, so the queue's memory grows with
+// the labels (at most n), not with the decrease-keys.
 void search(queue_set& queue, i32 n) {
     while (!queue.empty()) {
         const i32 x = queue.begin()->second;
@@ -66,9 +69,14 @@ void search(queue_set& queue, i32 n) {
                 const i32 w = row[y];
                 if (w == no_edge) continue;
                 if (dx + w < dist[y]) {
-                    queue.erase({dist[y], y});
+                    auto node = queue.extract({dist[y], y});
                     dist[y] = dx + w;
-                    queue.emplace(dist[y], y);
+                    if (node) {
+                        node.value().first = dist[y];
+                        queue.insert(std::move(node));
+                    } else {
+                        queue.emplace(dist[y], y);
+                    }
                 }
             }
         }
@@ -80,7 +88,8 @@ void search(queue_set& queue, i32 n) {
 alignas(std::max_align_t) std::byte first_block[1 << 16];
 
 // One test case: read, build the matrix, search, jump, search, print.
-// O(n^2 log n) at worst for the searches, n^2 for the jumps; 4 n^2 bytes.
+// O(n^2 + m log n) for the searches and n^2 for the jumps; 4 n^2 bytes
+// for the matrix and O(n) besides.
 void solve() {
     const i32 n = frame::in.i32(0, max_n, "n");
     const i32 m = frame::in.i32(0, INT32_MAX, "m");
