@@ -1,8 +1,16 @@
 // bench_gen: writes a benchmark workload to standard output.
-//   bench_gen NAME [SEED]        a named workload (g1 g2 g3 p1 p2 p3 w1 w2 s1 s2)
-//   bench_gen graph N M [SEED]   one graph test case of N vertices and M edges
-//   bench_gen worst FAMILY SIZE  a worst-case input of a program at SIZE
-//   bench_gen worst              the families, one a line: name and program
+//   bench_gen NAME [SEED]          a named workload (g1 g2 g3 p1 p2 p3 w1 w2 s1 s2)
+//   bench_gen graph N M [SEED]     one graph test case of N vertices and M edges
+//   bench_gen worst FAMILY SIZE [B] a worst-case input of a program at SIZE; B
+//                                  is the program's bound for a family that
+//                                  sits at one (its default: the bound when
+//                                  the family was written)
+//   bench_gen worst                the families, one a line, tab-separated:
+//                                  name, program, what the size counts, the
+//                                  stated time and its exponent in the size,
+//                                  the stated memory and its exponent, the
+//                                  first and the largest size to measure,
+//                                  and the bound's name in the program (or -)
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -16,7 +24,7 @@ namespace {
 constexpr std::uint64_t default_seed = 20240601;
 
 int usage() {
-    std::fputs("usage: bench_gen NAME [SEED] | bench_gen graph N M [SEED] | bench_gen worst [FAMILY SIZE]\n"
+    std::fputs("usage: bench_gen NAME [SEED] | bench_gen graph N M [SEED] | bench_gen worst [FAMILY SIZE [BOUND]]\n"
                "names: g1 g2 g3 p1 p2 p3 w1 w2 s1 s2\n",
                stderr);
     return 2;
@@ -28,6 +36,23 @@ bool number(const char* s, std::uint64_t& v) {
     return ec == std::errc() && p == t.data() + t.size();
 }
 
+void field(std::string_view s, char end) { std::printf("%.*s%c", int(s.size()), s.data(), end); }
+
+// The table of families that `bench_gen worst` prints.
+void list_families() {
+    for (const auto& f : workloads::families) {
+        field(f.name, '\t');
+        field(f.program, '\t');
+        field(f.size_is, '\t');
+        field(f.time, '\t');
+        std::printf("%g\t", f.time_growth);
+        field(f.memory, '\t');
+        std::printf("%g\t%lld\t%lld\t", f.memory_growth, static_cast<long long>(f.base),
+                    static_cast<long long>(f.max_size));
+        field(f.bound.empty() ? "-" : f.bound, '\n');
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -37,14 +62,18 @@ int main(int argc, char** argv) {
     std::string text;
     if (name == "worst") {
         if (argc == 2) {
-            for (const auto& f : workloads::families) std::printf("%.*s %.*s\n", int(f.name.size()), f.name.data(),
-                                                                  int(f.program.size()), f.program.data());
+            list_families();
             return 0;
         }
-        std::uint64_t size = 0;
-        const workloads::family* f = argc == 4 ? workloads::find_family(argv[2]) : nullptr;
-        if (!f || !number(argv[3], size) || size < 1 || size > 100000000) return usage();
-        text = f->make(static_cast<std::int64_t>(size));
+        std::uint64_t size = 0, bound = 0;
+        const workloads::family* f = argc == 4 || argc == 5 ? workloads::find_family(argv[2]) : nullptr;
+        if (!f || !number(argv[3], size) || size < 1 || static_cast<std::int64_t>(size) > f->max_size) return usage();
+        if (argc == 5) {
+            if (!f->make_at || !number(argv[4], bound) || bound < 1 || bound > 1000) return usage();
+            text = f->make_at(static_cast<std::int64_t>(size), static_cast<std::int64_t>(bound));
+        } else {
+            text = f->make(static_cast<std::int64_t>(size));
+        }
     } else if (name == "graph") {
         std::uint64_t n = 0, m = 0;
         if (argc < 4 || argc > 5 || !number(argv[2], n) || !number(argv[3], m) ||

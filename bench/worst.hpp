@@ -3,9 +3,12 @@
 // analysis says are dearest within its limits, as one named generator of a
 // size. bench_gen prints them, bench/run --scaling times each program on
 // its family at growing sizes, and the tests take the small ones.
+#include <cmath>
 #include <cstdint>
+#include <numeric>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "workloads.hpp"
 
@@ -46,17 +49,263 @@ inline std::string star_frontier(std::int64_t size) {
     return std::move(t.s);
 }
 
-// A worst-case family: its name, the program whose cost it attacks, and
-// the input of a size.
+// A complete graph on n vertices whose every settled vertex lowers the
+// distance of every vertex settled after it: vertex i and j > i (0-based)
+// are joined by weight 2 (j - i) - 1, so vertex j ends at distance j and
+// the route through i costs 2 j - i - 1, less for every later i. All
+// prices are equal and no jump is possible. n (n - 1) / 2 decrease-keys.
+inline void complete_case(text& t, std::int64_t n) {
+    t.num(n).put(' ').num(n * (n - 1) / 2).put('\n');
+    for (std::int64_t v = 0; v < n; ++v) t.put('1').put(v + 1 < n ? ' ' : '\n');
+    for (std::int64_t i = 0; i < n; ++i)
+        for (std::int64_t j = i + 1; j < n; ++j) t.num(i + 1).put(' ').num(j + 1).put(' ').num(2 * (j - i) - 1).put('\n');
+}
+
+// The complete graph above as one test case; size = n.
+inline std::string complete_decrease(std::int64_t size) {
+    text t;
+    t.str("1\n");
+    complete_case(t, size);
+    return std::move(t.s);
+}
+
+// The complete graph with about `size` edges: n is the largest with
+// n (n - 1) / 2 <= size (at least 2), so the input grows with size.
+inline std::string dense_decrease(std::int64_t size) {
+    std::int64_t n = static_cast<std::int64_t>(std::sqrt(2.0 * static_cast<double>(size))) + 1;
+    while (n > 2 && n * (n - 1) / 2 > size) --n;
+    text t;
+    t.str("1\n");
+    complete_case(t, std::max<std::int64_t>(n, 2));
+    return std::move(t.s);
+}
+
+// n vertices on a path of weight-1 edges: every vertex is settled, so a
+// search that scans a whole row per settled vertex reads all n^2 cells,
+// while the input stays linear in n. size = n.
+inline std::string wide_path(std::int64_t size) {
+    const std::int64_t n = size;
+    text t;
+    t.str("1\n").num(n).put(' ').num(n - 1).put('\n');
+    for (std::int64_t v = 0; v < n; ++v) t.put('1').put(v + 1 < n ? ' ' : '\n');
+    for (std::int64_t v = 1; v < n; ++v) t.num(v).put(' ').num(v + 1).str(" 1\n");
+    return std::move(t.s);
+}
+
+// Fifty sources whose every jump lowers every label, so that every target
+// is looked up in the edge set once per source. Vertex 1 has price 1000;
+// source t (t = 0..49, vertex t + 2) has price t and hangs on vertex 1 by
+// weight 10^6 - 2t, so the sources, taken in order of price, offer the
+// falling values 10^6 - t, and vertex 1's own jump, 1000, is lower still.
+// The `size` targets share one price (10^6) and lie on a path of their
+// own that no edge joins to the rest, so the edge set grows with them and
+// every label starts unreached. size = targets; n = size + 51.
+inline std::string every_lookup(std::int64_t size) {
+    constexpr std::int64_t sources = 50, top = 1000000;
+    const std::int64_t n = size + sources + 1, first = sources + 2;  // targets are first..n
+    text t;
+    t.str("1\n").num(n).put(' ').num(sources + size - 1).put('\n');
+    t.str("1000");
+    for (std::int64_t s = 0; s < sources; ++s) t.put(' ').num(s);
+    for (std::int64_t v = first; v <= n; ++v) t.put(' ').num(top);
+    t.put('\n');
+    for (std::int64_t s = 0; s < sources; ++s) t.str("1 ").num(s + 2).put(' ').num(top - 2 * s).put('\n');
+    for (std::int64_t v = first; v < n; ++v) t.num(v).put(' ').num(v + 1).str(" 1\n");
+    return std::move(t.s);
+}
+
+// Jump sources whose neighbours all remain for later sources: s sources
+// (vertices 2..s + 1) hang on vertex 1 by weights 1..s and have price 0,
+// so they come first in the sweep order; each is joined to all k blocked
+// vertices, which therefore stay in the sweep's set through all s sweeps
+// until vertex 1 (price 4s) hands them its jump. The weights, 2 (s - t)
+// from source t, make every source lower every blocked distance in the
+// first search too. size is about the edge count: s = min(64, size),
+// k = size / s, m = s (k + 1).
+inline std::string neighbour_sweep(std::int64_t size) {
+    const std::int64_t s = std::min<std::int64_t>(64, size), k = std::max<std::int64_t>(1, size / s);
+    const std::int64_t n = 1 + s + k;
+    text t;
+    t.str("1\n").num(n).put(' ').num(s * (k + 1)).put('\n');
+    t.num(4 * s);
+    for (std::int64_t v = 0; v < s; ++v) t.str(" 0");
+    for (std::int64_t v = 0; v < k; ++v) t.str(" 1000000");
+    t.put('\n');
+    for (std::int64_t v = 0; v < s; ++v) t.str("1 ").num(v + 2).put(' ').num(v + 1).put('\n');
+    for (std::int64_t b = 0; b < k; ++b)
+        for (std::int64_t v = 0; v < s; ++v) t.num(v + 2).put(' ').num(s + 2 + b).put(' ').num(2 * (s - v)).put('\n');
+    return std::move(t.s);
+}
+
+// `size` parallel edges between vertices 1 and 2, their weights a
+// shuffled 1..size: both adjacency lists hold every edge, and sorting
+// them is the dearest step. size = m.
+inline std::string parallel_sort(std::int64_t size) {
+    std::vector<std::int64_t> w(static_cast<std::size_t>(size));
+    std::iota(w.begin(), w.end(), 1);
+    draw g(static_cast<std::uint64_t>(size));
+    for (std::size_t i = w.size(); i > 1; --i) std::swap(w[i - 1], w[g.below(i)]);
+    text t;
+    t.str("1\n2 ").num(size).str("\n0 0\n");
+    for (std::size_t e = 0; e < w.size(); ++e) t.str(e % 2 ? "2 1 " : "1 2 ").num(w[e]).put('\n');
+    return std::move(t.s);
+}
+
+// Every position mismatched and every class a closed cycle: n = 2 size,
+// p shifts every value one place on (p_i = i + 1, p_n = 1), and the odd
+// positions are bad, so each position holds a value of the other class,
+// each class has mismatched positions only, and its list of them is
+// rotated before the hand-out. size = n / 2.
+inline std::string lone_rotate(std::int64_t size) {
+    const std::int64_t n = 2 * size;
+    text t;
+    t.str("1\n").num(n).put('\n');
+    for (std::int64_t i = 1; i <= n; ++i) t.num(i < n ? i + 1 : 1).put(i < n ? ' ' : '\n');
+    t.num(size).put('\n');
+    for (std::int64_t i = 1; i <= n; i += 2) t.num(i).put(i + 2 <= n ? ' ' : '\n');
+    return std::move(t.s);
+}
+
+// Test cases at the deque pairing's largest n, 100100, each with every
+// position mismatched: the first half of the positions is bad and p swaps
+// the halves, so all four queues fill to n / 2. size = test cases.
+inline std::string full_deques(std::int64_t size) {
+    constexpr std::int64_t n = 100100, half = n / 2;
+    text one;
+    one.num(n).put('\n');
+    for (std::int64_t i = 0; i < n; ++i) one.num((i + half) % n + 1).put(i + 1 < n ? ' ' : '\n');
+    one.num(half).put('\n');
+    for (std::int64_t i = half; i >= 1; --i) one.num(i).put(i > 1 ? ' ' : '\n');
+    text t;
+    t.num(size).put('\n');
+    for (std::int64_t c = 0; c < size; ++c) t.str(one.s);
+    return std::move(t.s);
+}
+
+// Test cases of n values for the exhaustive search: p reverses 1..n and
+// every second position is bad, so both classes are about n / 2 and many
+// candidates are valid. Every candidate is scored whatever the input, so
+// the cost is the count of test cases times n!. size = test cases.
+inline std::string exhaustive_batch_at(std::int64_t size, std::int64_t n) {
+    text one;
+    one.num(n).put('\n');
+    for (std::int64_t i = 0; i < n; ++i) one.num(n - i).put(i + 1 < n ? ' ' : '\n');
+    one.num(n / 2).put('\n');
+    for (std::int64_t i = 1; i <= n / 2; ++i) one.num(2 * i).put(i < n / 2 ? ' ' : '\n');
+    if (n / 2 == 0) one.put('\n');
+    text t;
+    t.num(size).put('\n');
+    for (std::int64_t c = 0; c < size; ++c) t.str(one.s);
+    return std::move(t.s);
+}
+
+// The exhaustive search's bound when this was written; bench/run reads the
+// program's own and passes it to exhaustive_batch_at.
+inline constexpr std::int64_t exhaustive_n = 11;
+inline std::string exhaustive_batch(std::int64_t size) { return exhaustive_batch_at(size, exhaustive_n); }
+
+// Words that make the cursor go back as far as it went: "a", then blocks
+// of 999 'c' and one 'b'. The c's are kept, the b removes them one by one
+// stepping back, and the a then removes the b, so every letter is met
+// twice. `size` words of `len` bytes each.
+inline std::string back_and_forth_at(std::int64_t size, std::int64_t len) {
+    constexpr std::size_t run = 999;
+    std::string w(static_cast<std::size_t>(len), 'c');
+    w[0] = 'a';
+    for (std::size_t i = run + 1; i < w.size(); i += run + 1) w[i] = 'b';
+    text t;
+    t.num(size).put('\n');
+    for (std::int64_t c = 0; c < size; ++c) t.num(len).put('\n').str(w).put('\n');
+    return std::move(t.s);
+}
+
+// Words of the longest length the collapse takes, 200199 bytes. size = words.
+inline std::string back_and_forth(std::int64_t size) { return back_and_forth_at(size, 200199); }
+
+// One log of `size` records, each of a new participant whose text is a
+// run of 1000 'x' and an eight-digit number, in shuffled order, all
+// accepted: participants told apart by text compare the whole shared run
+// at every step of every map search. size = records = participants.
+inline std::string shared_prefix(std::int64_t size) {
+    std::vector<std::int64_t> id(static_cast<std::size_t>(size));
+    std::iota(id.begin(), id.end(), 0);
+    draw g(static_cast<std::uint64_t>(size) + 1);
+    for (std::size_t i = id.size(); i > 1; --i) std::swap(id[i - 1], id[g.below(i)]);
+    const std::string run(1000, 'x');
+    text t;
+    t.str("1\n").num(size).put('\n');
+    for (std::size_t r = 0; r < id.size(); ++r) {
+        char digits[9];
+        for (int d = 7, v = static_cast<int>(id[r] % 100000000); d >= 0; --d, v /= 10) digits[d] = static_cast<char>('0' + v % 10);
+        digits[8] = '\0';
+        t.str(run).str(digits).str("-A-OK").put(r + 1 < id.size() ? ' ' : '\n');
+    }
+    if (size == 0) t.put('\n');
+    return std::move(t.s);
+}
+
+// `size` logs of no record: each still zeroes and scans a fixed table of
+// a row per participant number. size = logs.
+inline std::string tiny_logs(std::int64_t size) {
+    text t;
+    t.num(size).put('\n');
+    for (std::int64_t c = 0; c < size; ++c) t.str("0\n");
+    return std::move(t.s);
+}
+
+// A worst-case family: its name, the program whose cost it attacks, the
+// input of a size, and what the scaling run compares it with: what the
+// size counts, the program's stated time and memory and the exponents of
+// the size they imply (logarithmic factors aside), and the sizes to
+// measure at (from `base`, doubling, at most `max_size`, the program's
+// limit in the family's terms).
 struct family {
     std::string_view name;
     std::string_view program;
     std::string (*make)(std::int64_t size);
+    std::string_view size_is;
+    std::string_view time;
+    double time_growth;
+    std::string_view memory;
+    double memory_growth;
+    std::int64_t base;
+    std::int64_t max_size;
+    // A family whose inputs sit at a bound of the program: the constant
+    // named in the program's source, and the input of a size at a given
+    // value of it.
+    std::string_view bound = {};
+    std::string (*make_at)(std::int64_t size, std::int64_t bound) = nullptr;
 };
 
 inline constexpr family families[] = {
-    {"sweep-revisit", "jumpdist_setsweep", sweep_revisit},
-    {"star-frontier", "jumpdist_fullscan", star_frontier},
+    {"sweep-revisit", "jumpdist_setsweep", sweep_revisit, "k = s; n = 2 size + 2, m = 3 size",
+     "O((n + m) log n)", 1, "O(n + m)", 1, 50000, 536870910},
+    {"star-frontier", "jumpdist_fullscan", star_frontier, "n; m = n - 1",
+     "O(n^2 log n + m log m)", 2, "O(n + m)", 1, 1000, 200200},
+    {"complete-decrease", "jumpdist_matrix", complete_decrease, "n; m = n (n - 1) / 2",
+     "O(n^2 + m log n)", 2, "4 n^2 bytes + O(n)", 2, 400, 32768},
+    {"wide-path", "jumpdist_matrix", wide_path, "n; m = n - 1",
+     "O(n^2 + m log n)", 2, "4 n^2 bytes + O(n)", 2, 2048, 32768},
+    {"every-lookup", "jumpdist_top50", every_lookup, "targets; n = size + 51, m = size + 49",
+     "O((n + m) log n) + 51 n look-ups of O(log m)", 1, "O(n + m)", 1, 24990, 199959},
+    {"neighbour-sweep", "jumpdist_sortedsweep", neighbour_sweep, "m; 64 sources, size / 64 blocked",
+     "O((n + m) log n)", 1, "O(n + m)", 1, 500000, 2147483647},
+    {"dense-decrease", "jumpdist_edgeonly", dense_decrease, "m; complete, n = sqrt(2 size)",
+     "O((n + m) log n + m log m)", 1, "O(n + m)", 1, 500000, 2147483647},
+    {"parallel-sort", "jumpdist_edgeonly", parallel_sort, "m; n = 2",
+     "O((n + m) log n + m log m)", 1, "O(n + m)", 1, 500000, 2147483647},
+    {"lone-rotate", "permfix_classmatch", lone_rotate, "n / 2; k = size",
+     "O(n + k)", 1, "O(n)", 1, 500000, 1073741823},
+    {"full-deques", "permfix_dequepair", full_deques, "test cases of n = 100100, k = 50050",
+     "O(n + k) a test case", 1, "fixed arrays", 0, 8, 1000000},
+    {"exhaustive-batch", "permfix_exhaustive", exhaustive_batch, "test cases of n = max_n, k = n / 2",
+     "O(n!) a test case", 1, "O(n)", 0, 4, 1000000, "max_n", exhaustive_batch_at},
+    {"back-and-forth", "lettercollapse", back_and_forth, "words of 200199 bytes",
+     "O(length) a word", 1, "fixed array", 0, 64, 1000000},
+    {"shared-prefix", "topsolvers_map", shared_prefix, "records, each a new 1 KB participant",
+     "O(b log p) for b bytes of p participants", 1, "O(b)", 1, 4000, 1000000},
+    {"tiny-logs", "topsolvers_table", tiny_logs, "logs of no record",
+     "O(n log p) a log plus a fixed 1 MB table", 1, "fixed table", 0, 4000, 100000000},
 };
 
 // The family called `name`, or null.

@@ -2,10 +2,12 @@
 // of random small test cases sent as one batch per run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <map>
 #include <random>
+#include <set>
 #include <sstream>
 
 #include "bench/worst.hpp"
@@ -104,26 +106,24 @@ TEST_P(GraphStress, LargeCostsAgainstTheOracle) {
     stress({s.program, s.oracle, 6, s.large_cost, s.large_cost}, 99, 2000);
 }
 
-// The inputs built to defeat a method's cost, at sizes the oracle can
-// check: the cure for the cost must not change an answer.
+// The inputs built to defeat a method's cost, every graph family at sizes
+// the oracle can check: the cure for a cost must not change an answer.
 TEST(GraphWorstCases, AnswersStayExact) {
-    const struct {
-        const char* family;
-        const char* program;
-        i64 none;
-    } rows[] = {
-        {"sweep-revisit", "jumpdist_setsweep", 2500000000000000000},
-        {"star-frontier", "jumpdist_fullscan", 9187201950435737471},
-    };
-    for (const auto& r : rows) {
-        for (std::int64_t size : {1, 2, 7, 40}) {
-            SCOPED_TRACE(std::string(r.family) + " at size " + std::to_string(size));
-            const std::string input = workloads::find_family(r.family)->make(size);
-            const auto result = runner::run(runner::program(r.program), input);
+    std::set<std::string> attacked;
+    for (const workloads::family& f : workloads::families) {
+        const auto s = std::find_if(std::begin(subjects), std::end(subjects),
+                                    [&](const subject& x) { return x.program == f.program; });
+        if (s == std::end(subjects)) continue;  // not a graph program
+        attacked.insert(s->program);
+        for (std::int64_t size : {1, 2, 7, 40, 130}) {
+            SCOPED_TRACE(std::string(f.name) + " at size " + std::to_string(size));
+            const std::string input = f.make(size);
+            const auto result = runner::run(runner::program(s->program), input);
             ASSERT_EQ(result.status, 0) << result.err;
-            EXPECT_EQ(result.out, line(exact(parse(input).at(0), r.none)));
+            EXPECT_EQ(result.out, line(s->oracle(parse(input).at(0))));
         }
     }
+    for (const subject& s : subjects) EXPECT_TRUE(attacked.contains(s.program)) << s.program << " has no worst-case family";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryProgram, GraphStress, testing::ValuesIn(subjects),

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/worst.hpp"
 #include "letter_collapse/walk.hpp"
 #include "runner.hpp"
 
@@ -60,6 +61,22 @@ TEST(LettercollapseStress, AgainstTheLiteralWalk) {
     stress("abcxyz89:;", 4, 3000, 60);
     stress("\x7e\x7f\x80\x81\xfe\xff\x01", 5, 3000, 30);  // around the signed byte's ends
     stress("cba", 6, 500, 2000);                           // long chains stepping back
+}
+
+// The words that step the cursor back the furthest, at lengths the
+// literal walk can follow: from one block to several and a cut one.
+TEST(LettercollapseStress, BackAndForthWords) {
+    for (std::int64_t len : {1, 2, 999, 1000, 1001, 2000, 4321}) {
+        SCOPED_TRACE("length " + std::to_string(len));
+        const std::string input = workloads::back_and_forth_at(2, len);
+        std::istringstream in(input);
+        std::string count, given, word, want;
+        in >> count;
+        while (in >> given >> word) want += letter_collapse::literal_walk(word) + "\n";
+        const auto r = runner::run(runner::program("lettercollapse"), input);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, want);
+    }
 }
 
 }  // namespace

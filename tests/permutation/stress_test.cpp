@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/worst.hpp"
 #include "runner.hpp"
 
 namespace {
@@ -319,6 +320,48 @@ TEST(PermutationStress, EveryProgramAgainstWhatItPromises) {
         SCOPED_TRACE(s.program);
         stress(s, 20261220, 4000, 8);
         stress(s, 7, 2000, 8);
+    }
+}
+
+// The test cases of a whole input as the families write them.
+std::vector<test_case> parse_batch(const std::string& input) {
+    std::istringstream in(input);
+    std::size_t count = 0;
+    in >> count;
+    std::vector<test_case> ts(count);
+    for (test_case& t : ts) {
+        in >> t.n;
+        t.p.resize(static_cast<std::size_t>(t.n));
+        for (int& v : t.p) in >> v;
+        std::size_t k = 0;
+        in >> k;
+        t.bad_list.resize(k);
+        for (int& b : t.bad_list) in >> b;
+    }
+    return ts;
+}
+
+// The inputs built to defeat each program's cost, at small sizes (the
+// exhaustive search's at small n): every answer still keeps its promise.
+TEST(PermutationWorstCases, AnswersKeepWhatTheyPromise) {
+    for (const workloads::family& f : workloads::families) {
+        const auto s = std::find_if(std::begin(subjects), std::end(subjects),
+                                    [&](const subject& x) { return x.program == f.program; });
+        if (s == std::end(subjects)) continue;
+        std::vector<std::string> inputs;
+        if (f.make_at)
+            inputs = {f.make_at(3, 6), f.make_at(2, 9)};
+        else
+            inputs = {f.make(1), f.make(2), f.make(5)};
+        for (const std::string& input : inputs) {
+            const std::vector<test_case> ts = parse_batch(input);
+            SCOPED_TRACE(std::string(f.name) + ", " + std::to_string(ts.size()) + " test cases of n = " +
+                         std::to_string(ts.at(0).n));
+            const auto r = runner::run(runner::program(s->program), input);
+            ASSERT_EQ(r.status, 0) << r.err;
+            const auto got = pieces(*s, ts, r.out);
+            for (std::size_t i = 0; i < ts.size(); ++i) EXPECT_EQ(verdict(*s, ts, got, i), "") << "test case " << i + 1;
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/worst.hpp"
 #include "runner.hpp"
 
 namespace {
@@ -137,6 +138,36 @@ TEST(TopSolversStress, LongerRecords) {
     compare("topsolvers_map", seed, gs, answers("topsolvers_map", gs), by_map);
     compare("topsolvers_table", seed, gs, answers("topsolvers_table", gs), by_table);
     EXPECT_NE(by_map, by_table) << "the logs never tell the two identities apart";
+}
+
+// The inputs built to defeat each program's cost, at small sizes, through
+// both programs: every count is still the plain one.
+TEST(TopSolversWorstCases, CountsStayRight) {
+    for (const workloads::family& f : workloads::families) {
+        if (!f.program.starts_with("topsolvers_")) continue;
+        for (std::int64_t size : {1, 3, 60}) {
+            SCOPED_TRACE(std::string(f.name) + " at size " + std::to_string(size));
+            const std::string input = f.make(size);
+            std::istringstream in(input);
+            std::vector<log_case> gs;
+            std::size_t count = 0;
+            in >> count;
+            for (std::size_t i = 0; i < count; ++i) {
+                log_case g;
+                in >> g.n;
+                g.records.resize(static_cast<std::size_t>(std::max(g.n, 0)));
+                for (std::string& r : g.records) in >> r;
+                gs.push_back(g);
+            }
+            for (const auto& [program, who] : {std::pair{"topsolvers_map", by_text}, std::pair{"topsolvers_table", by_number}}) {
+                std::string want;
+                for (const std::string& c : counts(gs, who)) want += c;
+                const auto r = runner::run(runner::program(program), input);
+                ASSERT_EQ(r.status, 0) << program << ": " << r.err;
+                EXPECT_EQ(r.out, want) << program;
+            }
+        }
+    }
 }
 
 }  // namespace
