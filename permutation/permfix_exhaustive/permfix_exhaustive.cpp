@@ -14,8 +14,9 @@ using i32 = std::int32_t;
 
 // Score of a candidate that is not a valid answer; also the starting best.
 constexpr i32 rejection = 1000000000;
-// Largest n searched. All n! candidates are scored: n = 11 takes about a
-// second, n = 12 about fifteen, and each n multiplies the work by n.
+// Largest n searched. All n! candidates are scored, whatever the input: a
+// test case of n = 11 takes about 45 ms in a release build, n = 12 about
+// 0.6 s, and each n multiplies the work by about n.
 constexpr i32 max_n = 11;
 
 std::vector<i32> orig_list;  // p of the current test case, 1-based values

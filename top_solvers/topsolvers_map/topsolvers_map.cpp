@@ -48,7 +48,10 @@ template <class T>
 using by_key = std::pmr::map<std::pmr::string, T, text_less>;
 
 // One test case: the answer for its log. O(n log p) string comparisons for
-// p distinct participants, then O(p) for the tally.
+// p distinct participants, each at most as long as the record's own key, so
+// O(b log p) for b bytes of records (keys that share a long prefix cost
+// that much), then O(p) for the tally. Memory O(b): each participant's key
+// is kept twice.
 i32 solve() {
     const std::bitset<letters> flag_template;
     const i32 n = frame::in.i32();

@@ -72,8 +72,9 @@ void zero_table() {
 int main() {
     // Per test case: read every record and split it into its fields, count
     // the distinct numbers, fill the table and take the top row sum, then
-    // count the rows at the top. O(n log p) for p distinct numbers, plus the
-    // fixed table of about 1 MB zeroed and scanned once.
+    // count the rows at the top. O(b + n log p) for b bytes of records and
+    // p distinct numbers, plus the fixed table of about 1 MB zeroed and
+    // scanned once, however short the log: a log of no record costs that.
     return frame::run("topsolvers_table", frame::F, [] {
         const i64 n = frame::in.i64();
         for (auto* a : {&record, &number_text, &letter, &verdict}) a->clear();
