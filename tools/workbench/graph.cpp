@@ -1,6 +1,8 @@
 // The graph problem: every program's line against the exact answer of
 // jumpdist_setsweep, and for each difference whether the program's own way
 // of reading the routes accounts for it.
+#include "graph.hpp"
+
 #include <algorithm>
 #include <functional>
 #include <queue>
@@ -12,43 +14,13 @@
 #include "workbench.hpp"
 
 namespace workbench {
+namespace graph {
 namespace {
 
-using i32 = std::int32_t;
-
-// Bounds of what the workbench reads: as many vertices as any program
-// numbers, and costs such that a distance plus a cost stays within 64 bits.
-constexpr i64 max_n = INT32_MAX / 2;
-constexpr i64 max_cost = 1000000000000000000;
 // Distances of the models stop here, above every answer the programs print.
 constexpr i64 far = 4000000000000000000;
 
-struct edge {
-    i32 u, v;  // 0-based
-    i64 w;
-};
-
-struct test_case {
-    i32 n = 0;
-    std::vector<i64> a;
-    std::vector<edge> edges;
-};
-
-// Which of several edges between two vertices a method keeps.
-enum class keep { all, first, last };
-
-// What a program takes into account, and what it prints for no route.
-struct method {
-    std::string_view program;
-    i64 none;
-    enum { exact, top50, edges_only } routes;
-    keep edges;
-    std::string_view reason;  // why its answer may differ; empty: it may not
-};
-
-constexpr std::string_view measure_program = "jumpdist_setsweep";
-
-const method methods[] = {
+const method all_methods[] = {
     {"jumpdist_setsweep", 2500000000000000000, method::exact, keep::all, ""},
     {"jumpdist_fullscan", 9187201950435737471, method::exact, keep::all, ""},
     {"jumpdist_top50", 10000000000000000, method::top50, keep::all, "jumps only from 51 sources"},
@@ -56,12 +28,6 @@ const method methods[] = {
     {"jumpdist_edgeonly", 10000000000000000, method::edges_only, keep::all, "no jump taken into account"},
     {"jumpdist_sortedsweep", 10000000000000000, method::exact, keep::first, "only the first of parallel edges counts"},
 };
-
-const method* method_of(std::string_view program) {
-    for (const method& m : methods)
-        if (m.program == program) return &m;
-    return nullptr;
-}
 
 using adjacency = std::vector<std::vector<std::pair<i32, i64>>>;
 
@@ -86,12 +52,26 @@ void dijkstra(const adjacency& adj, std::vector<i64>& d) {
     }
 }
 
-// Least cost from vertex 1 over the edges that `rule` keeps, with at most
-// one jump from a vertex that `sources` marks (every vertex when it is
-// empty; no jump at all when it is null). Two searches around a sweep of
-// the sources in order of distance plus price, each handing its value to
-// the vertices not yet handed one that are not its neighbours:
-// O((n + m) log n).
+// The model's distances as the program prints them.
+std::vector<i64> printed(std::vector<i64> d, i64 none) {
+    for (i64& x : d)
+        if (x >= none || x >= far) x = none;
+    return d;
+}
+
+}  // namespace
+
+std::span<const method> methods() { return all_methods; }
+
+const method* method_of(std::string_view program) {
+    for (const method& m : all_methods)
+        if (m.program == program) return &m;
+    return nullptr;
+}
+
+// Two searches around a sweep of the sources in order of distance plus
+// price, each handing its value to the vertices not yet handed one that are
+// not its neighbours.
 std::vector<i64> least(const test_case& g, keep rule, const std::vector<char>* sources) {
     const i32 n = g.n;
     if (n == 0) return {};
@@ -147,14 +127,6 @@ std::vector<i64> least(const test_case& g, keep rule, const std::vector<char>* s
     return label;
 }
 
-// The model's distances as the program prints them.
-std::vector<i64> printed(std::vector<i64> d, i64 none) {
-    for (i64& x : d)
-        if (x >= none || x >= far) x = none;
-    return d;
-}
-
-// Per vertex, the lowest and the highest answer the method can print.
 std::pair<std::vector<i64>, std::vector<i64>> range_of(const method& m, const test_case& g) {
     if (m.routes == method::edges_only) {
         auto d = printed(least(g, m.edges, nullptr), m.none);
@@ -177,6 +149,63 @@ std::pair<std::vector<i64>, std::vector<i64>> range_of(const method& m, const te
     }
     return {printed(least(g, m.edges, &may), m.none), printed(least(g, m.edges, &sure), m.none)};
 }
+
+line_judgement judge_line(const method* m, const test_case& g, std::string_view line, std::string_view exact_line,
+                          const std::vector<i64>& exact) {
+    line_judgement j;
+    if (line == exact_line) return j;
+    std::vector<i64> got;
+    if (!numbers(line, got) || got.size() != std::size_t(g.n)) {
+        j.kind = line_judgement::not_numbers;
+        return j;
+    }
+    for (std::size_t v = 0; v < got.size(); ++v)
+        if (got[v] != exact[v] && j.differing++ == 0) j.first = v;
+    if (j.differing == 0) {
+        j.kind = line_judgement::other_blanks;
+        return j;
+    }
+    j.kind = line_judgement::differ;
+    j.got = got[j.first];
+    j.want = exact[j.first];
+    if (m && !m->reason.empty()) {
+        const auto [lo, hi] = range_of(*m, g);
+        j.explained = true;
+        for (std::size_t v = 0; v < got.size() && j.explained; ++v) j.explained = lo[v] <= got[v] && got[v] <= hi[v];
+    }
+    return j;
+}
+
+std::vector<test_case> read(scan& in) {
+    return each_case(in, [](scan& in) {
+        test_case g;
+        g.n = static_cast<i32>(in.i64(0, max_n, "n"));
+        const i64 m = in.i64(0, INT32_MAX, "m");
+        g.a.reserve(std::min<i32>(g.n, 1 << 16));
+        for (i32 i = 0; i < g.n; ++i) g.a.push_back(in.i64(0, max_cost, "jump price"));
+        g.edges.reserve(static_cast<std::size_t>(std::min<i64>(m, 1 << 16)));
+        for (i64 e = 0; e < m; ++e) {
+            const auto u = static_cast<i32>(in.i64(1, g.n, "edge endpoint") - 1);
+            const auto v = static_cast<i32>(in.i64(1, g.n, "edge endpoint") - 1);
+            g.edges.push_back({u, v, in.i64(0, max_cost, "weight")});
+        }
+        return g;
+    });
+}
+
+std::string text(const test_case& g) {
+    std::string s = std::to_string(g.n) + " " + std::to_string(g.edges.size()) + "\n";
+    for (i32 v = 0; v < g.n; ++v) s += std::to_string(g.a[v]) + (v + 1 < g.n ? " " : "\n");
+    for (const edge& e : g.edges)
+        s += std::to_string(e.u + 1) + " " + std::to_string(e.v + 1) + " " + std::to_string(e.w) + "\n";
+    return s;
+}
+
+}  // namespace graph
+
+namespace {
+
+using namespace graph;
 
 class graph_bench : public cases_of<test_case> {
 public:
@@ -202,33 +231,24 @@ public:
             const method* m = method_of(runs[i].program);
             const std::size_t compared = std::min(lines[i].size(), exact_lines.size());
             std::vector<std::string> found;
-            std::vector<i64> got;
             for (std::size_t k = 0; k < compared; ++k) {
                 if (lines[i][k] == exact_lines[k] || !exact_ok[k]) continue;
                 const test_case& g = tests[k];
+                const line_judgement j = judge_line(m, g, lines[i][k], exact_lines[k], exact[k]);
                 std::string d = "  test case " + std::to_string(k + 1) + ": ";
-                if (!numbers(lines[i][k], got) || got.size() != std::size_t(g.n)) {
+                if (j.kind == line_judgement::not_numbers) {
                     found.push_back(d + "the line is not " + std::to_string(g.n) + " numbers");
                     continue;
                 }
-                std::size_t first = 0, differing = 0;
-                for (std::size_t v = 0; v < got.size(); ++v)
-                    if (got[v] != exact[k][v] && differing++ == 0) first = v;
-                if (differing == 0) {
+                if (j.kind == line_judgement::other_blanks) {
                     found.push_back(d + "the same numbers, other blanks");
                     continue;
                 }
                 auto value_text = [](i64 x, i64 nr) { return std::to_string(x) + (x == nr ? " (no route)" : ""); };
-                d += std::to_string(differing) + " of " + std::to_string(g.n) + " vertices differ; vertex " +
-                     std::to_string(first + 1) + ": " + value_text(got[first], m ? m->none : -1) + ", exact " +
-                     value_text(exact[k][first], methods[0].none) + "; ";
-                bool explained = false;
-                if (m && !m->reason.empty()) {
-                    const auto [lo, hi] = range_of(*m, g);
-                    explained = true;
-                    for (std::size_t v = 0; v < got.size() && explained; ++v) explained = lo[v] <= got[v] && got[v] <= hi[v];
-                }
-                found.push_back(d + (explained ? std::string(m->reason) : "not explained by its method"));
+                d += std::to_string(j.differing) + " of " + std::to_string(g.n) + " vertices differ; vertex " +
+                     std::to_string(j.first + 1) + ": " + value_text(j.got, m ? m->none : -1) + ", exact " +
+                     value_text(j.want, methods()[0].none) + "; ";
+                found.push_back(d + (j.explained ? std::string(m->reason) : "not explained by its method"));
             }
             runs[i].differ = std::to_string(found.size());
             s += runs[i].program + ": ";
@@ -253,22 +273,7 @@ public:
 
 std::unique_ptr<cases_read> read_graph(scan& in) {
     auto wb = std::make_unique<graph_bench>();
-    const i64 t = in.count();
-    for (i64 k = 1; k <= t; ++k) {
-        in.begin(k);
-        test_case g;
-        g.n = static_cast<i32>(in.i64(0, max_n, "n"));
-        const i64 m = in.i64(0, INT32_MAX, "m");
-        g.a.reserve(std::min<i32>(g.n, 1 << 16));
-        for (i32 i = 0; i < g.n; ++i) g.a.push_back(in.i64(0, max_cost, "jump price"));
-        g.edges.reserve(static_cast<std::size_t>(std::min<i64>(m, 1 << 16)));
-        for (i64 e = 0; e < m; ++e) {
-            const auto u = static_cast<i32>(in.i64(1, g.n, "edge endpoint") - 1);
-            const auto v = static_cast<i32>(in.i64(1, g.n, "edge endpoint") - 1);
-            g.edges.push_back({u, v, in.i64(0, max_cost, "weight")});
-        }
-        wb->tests.push_back(std::move(g));
-    }
+    wb->tests = graph::read(in);
     return wb;
 }
 

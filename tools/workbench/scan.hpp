@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "frame/frame.hpp"
 
@@ -81,5 +82,18 @@ private:
     std::size_t pos_ = 0;
     long line_ = 1, token_line_ = 1;
 };
+
+// Reads the count of test cases, then each test case by `one(in)`, which
+// returns it; the list grows as test cases are read, not with the count.
+template <class F>
+auto each_case(scan& in, F one) {
+    std::vector<decltype(one(in))> tests;
+    const std::int64_t t = in.count();
+    for (std::int64_t k = 1; k <= t; ++k) {
+        in.begin(k);
+        tests.push_back(one(in));
+    }
+    return tests;
+}
 
 }  // namespace workbench

@@ -1,8 +1,7 @@
 // The top-solver problem: the two counts side by side, and where they
-// differ, which of the two readings of a record accounts for it. One program
-// tells participants apart by the whole record less its last five
-// characters, the other by the four-digit participant number alone.
-#include <array>
+// differ, which of the two readings of a record accounts for it.
+#include "top_solvers.hpp"
+
 #include <map>
 #include <set>
 #include <string>
@@ -12,21 +11,8 @@
 #include "workbench.hpp"
 
 namespace workbench {
-namespace {
+namespace top_solvers {
 
-constexpr std::size_t record_len = 9;
-
-// The count under one reading: participants by the record's text or by its
-// number, letters "A" to "F" only or any letter.
-enum identity { by_text, by_number };
-enum letters { a_to_f, any_letter };
-
-struct test_case {
-    std::array<std::array<i64, 2>, 2> count{};  // [identity][letters]
-};
-
-// How many participants share the top score, or when nobody is accepted
-// how many participants there are. O(n log n).
 i64 top_count(const std::vector<std::string_view>& records, identity id, letters ls) {
     std::map<std::string_view, std::set<char>> solved;
     for (std::string_view r : records) {
@@ -47,7 +33,56 @@ i64 top_count(const std::vector<std::string_view>& records, identity id, letters
     return with_top;
 }
 
-class top_solvers_bench : public cases_of<test_case> {
+counts count_all(const std::vector<std::string_view>& records) {
+    counts c;
+    for (identity id : {by_text, by_number})
+        for (letters ls : {a_to_f, any_letter}) c.count[id][ls] = top_count(records, id, ls);
+    return c;
+}
+
+identity identity_of(std::string_view program) { return program == "topsolvers_map" ? by_text : by_number; }
+
+std::string text_reading_reason(const counts& c, i64 got) {
+    const auto& n = c.count;
+    // The map reading is taken with whichever letters rule gives its count.
+    letters lm = a_to_f;
+    if (got != n[by_text][a_to_f]) lm = any_letter;
+    if (got != n[by_text][lm]) return {};
+    std::string why;
+    if (n[by_text][lm] != n[by_number][lm]) why = "characters before the last nine";
+    if (n[by_number][lm] != n[by_number][a_to_f])
+        why += std::string(why.empty() ? "" : "; ") + "accepted letters outside \"A\" to \"F\"";
+    return why;
+}
+
+std::string_view record(scan& in) {
+    const std::string_view r = in.word();
+    if (r.size() < record_len) frame::fail("record ", frame::quoted{r}, " is shorter than nine characters");
+    return r;
+}
+
+std::vector<std::vector<std::string>> read(scan& in) {
+    return each_case(in, [](scan& in) {
+        const i64 n = frame::reader::parse<i64>(in.word());
+        std::vector<std::string> log;
+        for (i64 i = 0; i < n; ++i) log.emplace_back(record(in));
+        return log;
+    });
+}
+
+std::string text(const std::vector<std::string>& records) {
+    std::string s = std::to_string(records.size()) + "\n";
+    for (std::size_t i = 0; i < records.size(); ++i) s += records[i] + (i + 1 < records.size() ? " " : "");
+    return s + "\n";
+}
+
+}  // namespace top_solvers
+
+namespace {
+
+using namespace top_solvers;
+
+class top_solvers_bench : public cases_of<counts> {
 public:
     std::string measure(std::vector<outcome>& runs) const override {
         const std::size_t t = tests.size();
@@ -85,22 +120,14 @@ public:
     }
 
 private:
-    // Why the map count and the table count of test case g differ, or that
+    // Why the map count and the table count of a log differ, or that
     // neither reading gives what was printed.
-    static std::string reasons(const test_case& g, std::string_view map_line, std::string_view table_line) {
+    static std::string reasons(const counts& c, std::string_view map_line, std::string_view table_line) {
         std::vector<i64> mv, tv;
         if (!numbers(map_line, mv) || !numbers(table_line, tv) || mv.size() != 1 || tv.size() != 1)
             return "not explained: a line is not one number";
-        const auto& c = g.count;
-        // The table reading keeps "A" to "F"; the map reading is taken with
-        // whichever letters rule gives its count.
-        letters lm = a_to_f;
-        if (mv[0] != c[by_text][a_to_f]) lm = any_letter;
-        if (mv[0] != c[by_text][lm] || tv[0] != c[by_number][a_to_f]) return "not explained by either reading";
-        std::string why;
-        if (c[by_text][lm] != c[by_number][lm]) why = "characters before the last nine";
-        if (c[by_number][lm] != c[by_number][a_to_f])
-            why += std::string(why.empty() ? "" : "; ") + "accepted letters outside \"A\" to \"F\"";
+        // The table reading keeps "A" to "F".
+        const std::string why = tv[0] == c.exact() ? text_reading_reason(c, mv[0]) : "";
         return why.empty() ? "not explained by either reading" : why;
     }
 };
@@ -109,22 +136,13 @@ private:
 
 std::unique_ptr<cases_read> read_top_solvers(scan& in) {
     auto wb = std::make_unique<top_solvers_bench>();
-    const i64 t = in.count();
     std::vector<std::string_view> records;
-    for (i64 k = 1; k <= t; ++k) {
-        in.begin(k);
+    wb->tests = each_case(in, [&](scan& in) {
         const i64 n = frame::reader::parse<i64>(in.word());
         records.clear();
-        for (i64 i = 0; i < n; ++i) {
-            const std::string_view r = in.word();
-            if (r.size() < record_len) frame::fail("record ", frame::quoted{r}, " is shorter than nine characters");
-            records.push_back(r);
-        }
-        test_case g;
-        for (identity id : {by_text, by_number})
-            for (letters ls : {a_to_f, any_letter}) g.count[id][ls] = top_count(records, id, ls);
-        wb->tests.push_back(g);
-    }
+        for (i64 i = 0; i < n; ++i) records.push_back(record(in));
+        return count_all(records);
+    });
     return wb;
 }
 
