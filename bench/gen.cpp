@@ -11,11 +11,16 @@
 //                                  the stated memory and its exponent, the
 //                                  first and the largest size to measure,
 //                                  and the bound's name in the program (or -)
+//   bench_gen regime NAME SIZE [CASES [SEED]]
+//                                  random test cases of a regime
+//   bench_gen regime               the regimes, one a line, tab-separated:
+//                                  name and problem
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "regimes.hpp"
 #include "workloads.hpp"
 #include "worst.hpp"
 
@@ -25,6 +30,7 @@ constexpr std::uint64_t default_seed = 20240601;
 
 int usage() {
     std::fputs("usage: bench_gen NAME [SEED] | bench_gen graph N M [SEED] | bench_gen worst [FAMILY SIZE [BOUND]]\n"
+               "       bench_gen regime [NAME SIZE [CASES [SEED]]]\n"
                "names: g1 g2 g3 p1 p2 p3 w1 w2 s1 s2\n",
                stderr);
     return 2;
@@ -74,6 +80,20 @@ int main(int argc, char** argv) {
         } else {
             text = f->make(static_cast<std::int64_t>(size));
         }
+    } else if (name == "regime") {
+        if (argc == 2) {
+            for (const auto& r : workloads::regimes) {
+                field(r.name, '\t');
+                field(r.problem, '\n');
+            }
+            return 0;
+        }
+        std::uint64_t size = 0, cases = 1;
+        const workloads::regime* r = argc >= 4 && argc <= 6 ? workloads::find_regime(argv[2]) : nullptr;
+        if (!r || !number(argv[3], size) || size > 1000000 || (argc >= 5 && !number(argv[4], cases)) ||
+            cases > 1000000 || (argc == 6 && !number(argv[5], seed)))
+            return usage();
+        text = workloads::regime_input(*r, static_cast<std::int64_t>(cases), static_cast<std::int64_t>(size), seed);
     } else if (name == "graph") {
         std::uint64_t n = 0, m = 0;
         if (argc < 4 || argc > 5 || !number(argv[2], n) || !number(argv[3], m) ||

@@ -1,0 +1,308 @@
+#pragma once
+// Random test cases from the regimes where the methods of a problem part:
+// small graphs full of parallel edges and self-loops, dense graphs, zero
+// costs, equal and distinct prices, graphs just above the 51 jump sources
+// with the cheapest vertices cut off; permutations with fixed points and
+// classes of one position; logs with text before the participant number,
+// letters outside "A" to "F" and every verdict. Each regime writes one test
+// case of a size; the same bytes for a given seed on every machine.
+#include <algorithm>
+#include <cstdint>
+#include <numeric>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "workloads.hpp"
+
+namespace workloads {
+
+namespace regime_parts {
+
+// Weights and prices mostly tiny, zero often, now and then large.
+inline std::int64_t small_cost(draw& g, std::int64_t size) {
+    switch (g.below(4)) {
+        case 0: return 0;
+        case 1: return g.between(0, 3);
+        case 2: return g.between(0, 10 + size);
+        default: return g.between(0, 1000000);
+    }
+}
+
+// Prices of a graph of n vertices: all equal, all distinct, or small
+// with many ties and zeros.
+inline std::vector<std::int64_t> prices(draw& g, std::int64_t n, std::int64_t size) {
+    std::vector<std::int64_t> a(static_cast<std::size_t>(n));
+    switch (g.below(3)) {
+        case 0: {
+            const std::int64_t x = small_cost(g, size);
+            std::fill(a.begin(), a.end(), x);
+            break;
+        }
+        case 1: {
+            std::iota(a.begin(), a.end(), std::int64_t{0});
+            for (std::size_t i = a.size(); i > 1; --i) std::swap(a[i - 1], a[g.below(i)]);
+            const std::int64_t step = g.between(1, 5);
+            for (auto& x : a) x *= step;
+            break;
+        }
+        default:
+            for (auto& x : a) x = small_cost(g, size);
+    }
+    return a;
+}
+
+inline void graph_text(text& t, const std::vector<std::int64_t>& a,
+                       const std::vector<std::pair<std::int64_t, std::int64_t>>& ends,
+                       const std::vector<std::int64_t>& w) {
+    t.num(static_cast<std::int64_t>(a.size())).put(' ').num(static_cast<std::int64_t>(ends.size())).put('\n');
+    for (std::size_t i = 0; i < a.size(); ++i) t.num(a[i]).put(i + 1 < a.size() ? ' ' : '\n');
+    for (std::size_t e = 0; e < ends.size(); ++e) t.num(ends[e].first).put(' ').num(ends[e].second).put(' ').num(w[e]).put('\n');
+}
+
+}  // namespace regime_parts
+
+// A few vertices and many edges among few pairs: parallel edges of
+// different weights and self-loops. n grows with size from 1 to 2 + size.
+inline void small_multigraph(text& t, draw& g, std::int64_t size) {
+    using namespace regime_parts;
+    const std::int64_t n = g.between(1, 2 + size);
+    const std::int64_t m = static_cast<std::int64_t>(g.below(static_cast<std::uint64_t>(2 * n + size + 1)));
+    std::vector<std::pair<std::int64_t, std::int64_t>> pairs, ends;
+    const std::int64_t distinct = g.between(1, 1 + n);
+    for (std::int64_t i = 0; i < distinct; ++i) pairs.emplace_back(g.between(1, n), g.between(1, n));
+    std::vector<std::int64_t> w;
+    for (std::int64_t e = 0; e < m; ++e) {
+        auto p = pairs[g.below(pairs.size())];
+        if (g.below(2)) std::swap(p.first, p.second);
+        ends.push_back(p);
+        w.push_back(small_cost(g, size));
+    }
+    graph_text(t, prices(g, n, size), ends, w);
+}
+
+// Dense and complete graphs, now and then with a few edges missing and a
+// few repeated at another weight: few jumps are allowed, and which edge of
+// a pair counts decides the distances.
+inline void dense_graph(text& t, draw& g, std::int64_t size) {
+    using namespace regime_parts;
+    const std::int64_t n = g.between(2, 3 + size);
+    const std::uint64_t missing = g.below(2) ? 0 : g.below(static_cast<std::uint64_t>(n));
+    std::vector<std::pair<std::int64_t, std::int64_t>> ends;
+    std::vector<std::int64_t> w;
+    for (std::int64_t u = 1; u <= n; ++u)
+        for (std::int64_t v = u + 1; v <= n; ++v) {
+            if (missing && g.below(static_cast<std::uint64_t>(n)) < missing) continue;
+            ends.emplace_back(u, v);
+            w.push_back(small_cost(g, size));
+            if (g.below(8) == 0) {
+                ends.emplace_back(v, u);
+                w.push_back(small_cost(g, size));
+            }
+        }
+    for (std::size_t i = ends.size(); i > 1; --i) {
+        const std::size_t j = g.below(i);
+        std::swap(ends[i - 1], ends[j]);
+        std::swap(w[i - 1], w[j]);
+    }
+    graph_text(t, prices(g, n, size), ends, w);
+}
+
+// Sparse graphs of random pairs, costs with zeros and ties, the prices
+// all equal, all distinct or small.
+inline void sparse_graph(text& t, draw& g, std::int64_t size) {
+    using namespace regime_parts;
+    const std::int64_t n = g.between(1, 4 + 2 * size);
+    const std::int64_t m = static_cast<std::int64_t>(g.below(static_cast<std::uint64_t>(2 * n + 1)));
+    std::vector<std::pair<std::int64_t, std::int64_t>> ends;
+    std::vector<std::int64_t> w;
+    for (std::int64_t e = 0; e < m; ++e) {
+        ends.emplace_back(g.between(1, n), g.between(1, n));
+        w.push_back(small_cost(g, size));
+    }
+    graph_text(t, prices(g, n, size), ends, w);
+}
+
+// Just above the 51 jump sources (vertex 1 and the 50 lowest prices): 50
+// to 53 cheap vertices that the edges do not join to vertex 1, and dearer
+// ones around vertex 1, so that the best jumps start beyond the cheapest.
+// n from 52 to 56 + size.
+inline void beyond_fifty(text& t, draw& g, std::int64_t size) {
+    using namespace regime_parts;
+    const std::int64_t cheap = g.between(50, 53);
+    const std::int64_t n = cheap + 1 + g.between(1, 3 + size);
+    const std::int64_t top = g.between(0, 2);  // the cheap prices lie in 0..top
+    std::vector<std::int64_t> a(static_cast<std::size_t>(n));
+    // Vertices 2 .. cheap + 1 are cheap; vertex 1 and the rest dearer.
+    for (std::int64_t v = 1; v <= n; ++v)
+        a[v - 1] = v >= 2 && v <= cheap + 1 ? g.between(0, top) : top + g.between(g.below(2), 20);
+    std::vector<std::pair<std::int64_t, std::int64_t>> ends;
+    std::vector<std::int64_t> w;
+    const std::int64_t first_dear = cheap + 2;
+    for (std::int64_t i = 0; i < 2 * (n - cheap); ++i) {
+        const std::int64_t u = i % 3 == 0 ? 1 : g.between(first_dear, n), v = g.between(first_dear, n);
+        ends.emplace_back(u, v);
+        w.push_back(g.between(0, 20));
+    }
+    // A few edges from the dear side into the cheap vertices.
+    for (std::uint64_t i = g.below(5); i > 0; --i) {
+        ends.emplace_back(g.between(first_dear, n), g.between(2, cheap + 1));
+        w.push_back(g.between(0, 20));
+    }
+    graph_text(t, a, ends, w);
+}
+
+namespace regime_parts {
+
+// A random permutation of 1..n, 1-based.
+inline std::vector<std::int64_t> shuffled(draw& g, std::int64_t n) {
+    std::vector<std::int64_t> p(static_cast<std::size_t>(n));
+    std::iota(p.begin(), p.end(), std::int64_t{1});
+    for (std::size_t i = p.size(); i > 1; --i) std::swap(p[i - 1], p[g.below(i)]);
+    return p;
+}
+
+// The test case with its bad positions in random order, one of them now
+// and then listed twice.
+inline void permutation_text(text& t, draw& g, const std::vector<std::int64_t>& p, std::vector<std::int64_t> bad) {
+    for (std::size_t i = bad.size(); i > 1; --i) std::swap(bad[i - 1], bad[g.below(i)]);
+    if (!bad.empty() && g.below(4) == 0) bad.push_back(bad[g.below(bad.size())]);
+    t.num(static_cast<std::int64_t>(p.size())).put('\n');
+    for (std::size_t i = 0; i < p.size(); ++i) t.num(p[i]).put(i + 1 < p.size() ? ' ' : '\n');
+    if (p.empty()) t.put('\n');
+    t.num(static_cast<std::int64_t>(bad.size())).put('\n');
+    for (std::size_t i = 0; i < bad.size(); ++i) t.num(bad[i]).put(i + 1 < bad.size() ? ' ' : '\n');
+    if (bad.empty()) t.put('\n');
+}
+
+// Each position bad with probability 1/2, or now and then one class of a
+// single position.
+inline std::vector<std::int64_t> bad_positions(draw& g, std::int64_t n) {
+    std::vector<std::int64_t> bad;
+    const bool lone = n >= 1 && g.below(5) == 0;
+    const std::int64_t one = lone ? g.between(1, n) : 0;
+    const bool lone_is_bad = g.below(2);
+    for (std::int64_t i = 1; i <= n; ++i)
+        if (lone ? (i == one) == lone_is_bad : g.below(2) == 1) bad.push_back(i);
+    return bad;
+}
+
+}  // namespace regime_parts
+
+// A random permutation of 0 to `size` positions with fixed points: each
+// position of a random subset is made to hold its own value.
+inline void fixed_points(text& t, draw& g, std::int64_t size) {
+    using namespace regime_parts;
+    const std::int64_t n = g.between(0, size);
+    std::vector<std::int64_t> p = shuffled(g, n);
+    std::vector<std::int64_t> at(static_cast<std::size_t>(n + 1));
+    for (std::int64_t i = 0; i < n; ++i) at[p[i]] = i;
+    const std::uint64_t chance = g.between(1, 4);
+    for (std::int64_t v = 1; v <= n; ++v) {
+        if (g.below(chance) != 0) continue;
+        const std::int64_t i = at[v], j = v - 1;  // value v moves to position v
+        std::swap(p[i], p[j]);
+        at[p[i]] = i;
+        at[p[j]] = j;
+    }
+    permutation_text(t, g, p, bad_positions(g, n));
+}
+
+// Positions whose value has its own class, but for one bad position and
+// one good one that hold each other's index: each class has one
+// mismatched position, and its only displaced value is its own index.
+// The other positions keep their class, some of them as fixed points.
+// n from 2 to size.
+inline void lone_mismatch(text& t, draw& g, std::int64_t size) {
+    using namespace regime_parts;
+    const std::int64_t n = g.between(2, std::max<std::int64_t>(2, size));
+    // Bad position x and good position y; the others of each class.
+    const std::int64_t x = g.between(1, n);
+    std::int64_t y = g.between(1, n - 1);
+    y += y >= x;
+    std::vector<std::int64_t> bad{x}, rest[2];
+    for (std::int64_t i = 1; i <= n; ++i)
+        if (i != x && i != y) {
+            const bool b = g.below(2);
+            if (b) bad.push_back(i);
+            rest[b].push_back(i);
+        }
+    std::vector<std::int64_t> p(static_cast<std::size_t>(n));
+    for (auto& cls : rest) {
+        std::vector<std::int64_t> vals = cls;
+        for (std::size_t i = vals.size(); i > 1; --i) std::swap(vals[i - 1], vals[g.below(i)]);
+        for (std::size_t i = 0; i < cls.size(); ++i) p[cls[i] - 1] = vals[i];
+    }
+    p[x - 1] = y;
+    p[y - 1] = x;
+    permutation_text(t, g, p, bad);
+}
+
+// Any permutation of 0 to `size` positions and any classes.
+inline void any_permutation(text& t, draw& g, std::int64_t size) {
+    using namespace regime_parts;
+    const std::int64_t n = g.between(0, size);
+    permutation_text(t, g, shuffled(g, n), bad_positions(g, n));
+}
+
+// A log of 0 to 2 + size records by a few participant numbers: text before
+// the number now and then, letters within "A" to "F" and now and then
+// outside, verdicts of every kind with "OK" the most frequent.
+inline void log_case(text& t, draw& g, std::int64_t size) {
+    static constexpr std::string_view verdicts[] = {"OK", "OK", "OK", "WA", "TL", "RE", "ok", "Ok", "oK", "KO", "OO", "KK"};
+    static constexpr std::string_view letters = "ABCDEF";
+    static constexpr std::string_view others = "GZaf0@";
+    static constexpr std::string_view prefix_chars = "xy0-_A9";
+    const std::int64_t records = g.between(0, 2 + size);
+    const std::int64_t people = g.between(1, 4);
+    std::int64_t ids[4];
+    for (auto& id : ids) id = g.between(0, 9999);
+    const bool prefixes = g.below(2), strange = g.below(3) == 0;
+    t.num(records).put('\n');
+    for (std::int64_t r = 0; r < records; ++r) {
+        if (prefixes && g.below(2))
+            for (std::uint64_t c = g.between(1, 3); c > 0; --c) t.put(prefix_chars[g.below(prefix_chars.size())]);
+        const std::int64_t id = ids[g.below(static_cast<std::uint64_t>(people))];
+        const char digits[4] = {char('0' + id / 1000), char('0' + id / 100 % 10), char('0' + id / 10 % 10), char('0' + id % 10)};
+        t.str({digits, 4}).put(g.below(2) ? '-' : '#');
+        t.put(strange && g.below(3) == 0 ? others[g.below(others.size())] : letters[g.below(letters.size())]);
+        t.put(g.below(2) ? '-' : ':').str(verdicts[g.below(std::size(verdicts))]).put(r + 1 < records ? ' ' : '\n');
+    }
+    if (records == 0) t.put('\n');
+}
+
+// A named regime: its name, its problem and one test case of a size.
+struct regime {
+    std::string_view name;
+    std::string_view problem;
+    void (*make)(text& t, draw& g, std::int64_t size);
+};
+
+inline constexpr regime regimes[] = {
+    {"small-multigraph", "graph_jumps", small_multigraph},
+    {"dense-graph", "graph_jumps", dense_graph},
+    {"sparse-graph", "graph_jumps", sparse_graph},
+    {"beyond-fifty", "graph_jumps", beyond_fifty},
+    {"fixed-points", "permutation", fixed_points},
+    {"lone-mismatch", "permutation", lone_mismatch},
+    {"any-permutation", "permutation", any_permutation},
+    {"log", "top_solvers", log_case},
+};
+
+// The regime called `name`, or null.
+inline const regime* find_regime(std::string_view name) {
+    for (const regime& r : regimes)
+        if (r.name == name) return &r;
+    return nullptr;
+}
+
+// `cases` test cases of `r` at `size`, the count first.
+inline std::string regime_input(const regime& r, std::int64_t cases, std::int64_t size, std::uint64_t seed) {
+    draw g(seed);
+    text t;
+    t.num(cases).put('\n');
+    for (std::int64_t k = 0; k < cases; ++k) r.make(t, g, size);
+    return std::move(t.s);
+}
+
+}  // namespace workloads
