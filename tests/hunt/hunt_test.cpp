@@ -1,0 +1,298 @@
+// The hunt at a fixed seed and a few seconds: it finds every known kind of
+// difference of each problem and no fault, each test case it shrank is a
+// local minimum (every single shrink step loses the difference), and the
+// kill set's answers are the exact program's, failed by every other one.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "hunt.hpp"
+#include "runner.hpp"
+
+namespace {
+
+using kinds = std::set<std::pair<std::string, std::string>>;  // program and reason
+
+struct problem_case {
+    const char* problem;
+    kinds known;                     // every kind of difference its methods show
+    std::set<std::string> exact;     // the programs that must pass the kill set
+    const char* answers_of;          // the program whose output the kill set's answers are
+};
+
+void PrintTo(const problem_case& c, std::ostream* os) { *os << c.problem; }
+
+const problem_case problems[] = {
+    {"graph_jumps",
+     {{"jumpdist_top50", "jumps only from 51 sources"},
+      {"jumpdist_matrix", "only the last of parallel edges counts"},
+      {"jumpdist_edgeonly", "no jump taken into account"},
+      {"jumpdist_sortedsweep", "only the first of parallel edges counts"}},
+     {"jumpdist_setsweep", "jumpdist_fullscan"},
+     "jumpdist_setsweep"},
+    {"permutation",
+     {{"permfix_classmatch", "an answer where no valid one exists"},
+      {"permfix_classmatch", "fixed points of p are kept"},
+      {"permfix_dequepair", "an answer where no valid one exists"},
+      {"permfix_dequepair", "fixed points of p are kept"},
+      {"permfix_dequepair", "the pairing gives a position its own index"}},
+     {"permfix_exhaustive"},
+     "permfix_exhaustive"},
+    {"top_solvers", {{"topsolvers_map", "characters before the last nine"}}, {"topsolvers_table"}, "topsolvers_table"},
+};
+
+std::string slurp(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+// The kinds the report names: a line "PROGRAM: REASON" at the start of a
+// block; faults separately.
+std::pair<kinds, std::vector<std::string>> heads(const std::string& report, const std::vector<std::string>& programs) {
+    std::pair<kinds, std::vector<std::string>> out;
+    std::istringstream lines(report);
+    for (std::string l; std::getline(lines, l);) {
+        if (l.starts_with("FAULT")) out.second.push_back(l);
+        for (const std::string& p : programs)
+            if (l.starts_with(p + ": ")) out.first.insert({p, l.substr(p.size() + 2)});
+    }
+    return out;
+}
+
+// The numbers of a text.
+std::vector<long long> numbers(const std::string& s) {
+    std::istringstream in(s);
+    std::vector<long long> v;
+    for (long long x; in >> x;) v.push_back(x);
+    return v;
+}
+
+// Permutation answers judged on their own: per test case of `input`, the
+// change count of a valid answer, -1 for an empty one, -2 for anything
+// else. `stream` for output without newlines, cut by the sizes in `want`.
+std::vector<long long> permutation_scores(const std::string& input, const std::string& output, bool stream,
+                                          const std::vector<long long>* want) {
+    std::istringstream in(input);
+    std::size_t t = 0;
+    in >> t;
+    const std::vector<long long> all = numbers(output);
+    std::istringstream lines(output);
+    std::size_t at = 0;
+    std::vector<long long> scores;
+    for (std::size_t c = 0; c < t; ++c) {
+        std::size_t n = 0, k = 0;
+        in >> n;
+        std::vector<long long> p(n);
+        for (auto& x : p) in >> x;
+        in >> k;
+        std::vector<bool> bad(n + 1);
+        for (std::size_t j = 0; j < k; ++j) {
+            std::size_t b = 0;
+            in >> b;
+            bad[b] = true;
+        }
+        std::vector<long long> q;
+        if (stream) {
+            const std::size_t size = (*want)[c] == -1 ? 0 : n;
+            for (std::size_t j = 0; j < size && at < all.size(); ++j) q.push_back(all[at++]);
+        } else {
+            std::string line;
+            std::getline(lines, line);
+            q = numbers(line);
+        }
+        if (q.empty()) {
+            scores.push_back(-1);
+            continue;
+        }
+        std::vector<bool> seen(n + 1);
+        long long changes = 0;
+        bool valid = q.size() == n;
+        for (std::size_t i = 0; valid && i < n; ++i) {
+            const long long v = q[i];
+            valid = v >= 1 && v <= static_cast<long long>(n) && !seen[v] && v != static_cast<long long>(i + 1) &&
+                    bad[v] == bad[i + 1];
+            if (valid) seen[v] = true;
+            changes += v != p[i];
+        }
+        scores.push_back(valid ? changes : -2);
+    }
+    return scores;
+}
+
+class Hunt : public testing::TestWithParam<problem_case> {};
+
+TEST_P(Hunt, FindsShrinksAndKills) {
+    const problem_case& c = GetParam();
+    char dir_template[] = "/tmp/hunt-test-XXXXXX";
+    ASSERT_NE(mkdtemp(dir_template), nullptr);
+    const std::string dir = dir_template;
+    runner::options opt;
+    opt.args = {c.problem, "--seconds", HUNT_SECONDS, "--seed", "1", "--out", dir};
+    opt.limit = std::chrono::minutes(5);
+    const auto r = runner::run(runner::program("hunt"), "", opt);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto k = hunt::kind_of(c.problem);
+    const std::vector<std::string>& programs = k->pb.programs;
+
+    const auto [found, faults] = heads(r.out, programs);
+    EXPECT_EQ(found, c.known) << r.out;
+    EXPECT_TRUE(faults.empty()) << r.out;
+
+    // Every single step from a shrunk test case loses its difference.
+    runner::options quiet;
+    quiet.cwd = dir;
+    for (const std::string& p : programs) {
+        const std::string path = dir + "/" + p + ".in";
+        if (!std::filesystem::exists(path)) continue;
+        for (const std::string& t : k->split(slurp(path))) {
+            SCOPED_TRACE(p + " on\n" + t);
+            const hunt::finding f = hunt::judge(*k, p, {t}, quiet)[0];
+            ASSERT_TRUE(f.found() && !f.fault && !f.chance) << f.reason;
+            EXPECT_TRUE(c.known.count({p, f.reason})) << f.reason;
+            const std::vector<std::string> steps = k->steps(t, false);
+            const std::vector<hunt::finding> after = hunt::judge(*k, p, steps, quiet);
+            for (std::size_t j = 0; j < steps.size(); ++j) EXPECT_NE(after[j], f) << "the step to\n" << steps[j] << "keeps it";
+        }
+    }
+
+    // The kill set: the answers are those of the exact program; the exact
+    // programs pass it, every other one fails it, on every run.
+    const std::string in = slurp(dir + "/kill-set.in"), ans = slurp(dir + "/kill-set.ans");
+    ASSERT_FALSE(in.empty());
+    const bool perm = std::string(c.problem) == "permutation";
+    const std::vector<long long> want = perm ? permutation_scores(in, ans, false, nullptr) : std::vector<long long>{};
+    for (const std::string& p : programs) {
+        for (int run = 0; run < (p == "jumpdist_top50" ? 5 : 1); ++run) {
+            const auto got = runner::run(runner::program(p), in, quiet);
+            ASSERT_EQ(got.status, 0) << p << ": " << got.err;
+            if (p == c.answers_of) {
+                if (perm) {
+                    EXPECT_EQ(numbers(got.out), numbers(ans)) << p;
+                } else {
+                    EXPECT_EQ(got.out, ans) << p;
+                }
+            }
+            const bool passes = perm ? permutation_scores(in, got.out, p == "permfix_exhaustive", &want) == want : got.out == ans;
+            EXPECT_EQ(passes, c.exact.count(p) == 1) << p << " on\n" << in << "printed\n" << got.out << "against\n" << ans;
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Problems, Hunt, testing::ValuesIn(problems),
+                         [](const testing::TestParamInfo<problem_case>& i) { return std::string(i.param.problem); });
+
+// Outputs made up to show each kind of fault: the measure must tell a
+// difference a method accounts for from one no method does, and from one
+// between exact programs.
+struct made_up {
+    const char* name;
+    const char* problem;
+    std::string input;
+    std::vector<std::pair<std::string, std::string>> outputs;  // program, what it printed
+    std::string reason;  // what the last program shows
+    bool fault = false;
+    std::string err = "";  // its standard error; exit 1 when set
+};
+
+TEST(Hunt, MeasureTellsReasonsFromFaults) {
+    const std::string two = "1\n2 0\n0 0\n";  // m = 0: the exact line is 0 0
+    const std::string swap = "1\n2\n2 1\n0\n", valid4 = "1\n4\n2 1 4 3\n0\n";
+    const std::string prefixed = "1\n2\nx0001-A-OK 0001-B-OK\n";  // one participant by its number, two by text
+    const made_up rows[] = {
+        {"an exact program apart from the other", "graph_jumps", two,
+         {{"jumpdist_setsweep", "0 0 \n"}, {"jumpdist_fullscan", "0 1 \n"}}, "differs from jumpdist_setsweep", true},
+        {"a line the method's model does not print", "graph_jumps", two,
+         {{"jumpdist_setsweep", "0 0 \n"}, {"jumpdist_matrix", "0 5 \n"}}, "not explained by its method", true},
+        {"a line the method's model prints", "graph_jumps", two,
+         {{"jumpdist_setsweep", "0 0 \n"}, {"jumpdist_edgeonly", "0 10000000000000000 \n"}}, "no jump taken into account"},
+        {"the exact program refusing a test case", "graph_jumps", two, {{"jumpdist_setsweep", ""}},
+         "ended without answering: exit 1: n 2 is outside 0..1", true,
+         "jumpdist_setsweep: test case 1: n 2 is outside 0..1 (line 2)\n"},
+        {"fixed points that p does not have", "permutation", swap,
+         {{"permfix_exhaustive", "2 1 "}, {"permfix_classmatch", "1 2 \n"}},
+         "fixed points its method does not account for", true},
+        {"the exhaustive search missing a valid answer", "permutation", swap, {{"permfix_exhaustive", "1 2 "}},
+         "no valid answer, though one exists", true},
+        {"a valid answer with more changes than the least", "permutation", valid4,
+         {{"permfix_exhaustive", "2 1 4 3 "}, {"permfix_classmatch", "3 4 1 2 \n"}}, "more changes than the least", true},
+        {"the map count by the record's text", "top_solvers", prefixed, {{"topsolvers_map", "2\n"}},
+         "characters before the last nine"},
+        {"the table count by the record's text", "top_solvers", prefixed, {{"topsolvers_table", "2\n"}},
+         "not explained by either reading", true},
+        {"a map count no reading gives", "top_solvers", prefixed, {{"topsolvers_map", "3\n"}},
+         "not explained by either reading", true},
+    };
+    for (const made_up& m : rows) {
+        SCOPED_TRACE(m.name);
+        const auto k = hunt::kind_of(m.problem);
+        std::vector<workbench::outcome> runs;
+        for (const auto& [program, out] : m.outputs) {
+            workbench::outcome& o = runs.emplace_back();
+            o.program = program;
+            o.how = workbench::outcome::state::ran;
+            o.r.out = out;
+            o.r.status = 0;
+        }
+        if (!m.err.empty()) {
+            runs.back().r.err = m.err;
+            runs.back().r.status = 1;
+        }
+        const hunt::finding f = k->measure(m.input, runs)[0].back();
+        EXPECT_EQ(f.reason, m.reason);
+        EXPECT_EQ(f.fault, m.fault);
+    }
+}
+
+struct bad_call {
+    const char* name;
+    std::vector<std::string> args;
+    std::string err;
+};
+
+TEST(Hunt, RefusesWhatItCannotDo) {
+    const bad_call calls[] = {
+        {"no problem", {}, "hunt: usage: hunt PROBLEM [--program P] [--seconds T] [--seed S] [--out DIR]; see hunt --help\n"},
+        {"an unknown problem", {"letter_collapse"},
+         "hunt: unknown problem \"letter_collapse\"; the problems are graph_jumps, permutation, top_solvers\n"},
+        {"an unknown option", {"permutation", "--limit", "3"},
+         "hunt: unknown option \"--limit\"; usage: hunt PROBLEM [--program P] [--seconds T] [--seed S] [--out DIR]; see "
+         "hunt --help\n"},
+        {"an option without its value", {"permutation", "--seed"}, "hunt: --seed wants a value\n"},
+        {"an option twice", {"permutation", "--seed", "1", "--seed", "2"}, "hunt: --seed given twice\n"},
+        {"seconds that are no time", {"graph_jumps", "--seconds", "0"},
+         "hunt: --seconds wants a number of seconds above 0 and at most 86400, found \"0\"\n"},
+        {"a seed that is no integer", {"graph_jumps", "--seed", "-1"},
+         "hunt: --seed wants an integer from 0 to 18446744073709551615, found \"-1\"\n"},
+        {"a program of another problem", {"top_solvers", "--program", "jumpdist_matrix"},
+         "hunt: --program wants a program of top_solvers (topsolvers_map, topsolvers_table), found \"jumpdist_matrix\"\n"},
+        {"an out that is a file", {"top_solvers", "--seconds", "0.01", "--out", "/dev/null"},
+         "hunt: --out /dev/null is not a directory\n"},
+    };
+    for (const bad_call& b : calls) {
+        SCOPED_TRACE(b.name);
+        runner::options opt;
+        opt.args = b.args;
+        const auto r = runner::run(runner::program("hunt"), "", opt);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, b.err);
+        EXPECT_EQ(r.out, "");
+    }
+    runner::options opt;
+    opt.args = {"--help"};
+    const auto r = runner::run(runner::program("hunt"), "", opt);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.out.starts_with("usage: hunt PROBLEM")) << r.out;
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+#pragma once
+// A problem as the hunt sees it: random test cases from its regimes, the
+// measure of every program against the exact answer, and the steps that
+// shrink a test case. Test cases travel as input text without the count,
+// so that a batch is the count and the test cases one after another.
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bench/workloads.hpp"
+#include "workbench.hpp"
+
+namespace hunt {
+
+// What one program shows on one test case against the exact answer.
+struct finding {
+    std::string reason;  // empty: it agrees
+    bool fault = false;  // no method accounts for it, or an exact program differs
+    bool chance = false; // whether it shows depends on random tie-breaks
+    bool found() const { return !reason.empty(); }
+    bool operator==(const finding&) const = default;
+};
+
+class kind {
+public:
+    explicit kind(const workbench::problem& pb) : pb(pb) {}
+    virtual ~kind() = default;
+
+    const workbench::problem& pb;
+
+    // True for a program whose answer is exact.
+    virtual bool exact(std::string_view program) const = 0;
+
+    // The programs that must run beside `program` to measure it.
+    virtual std::vector<std::string> references(std::string_view program) const = 0;
+
+    // Learns what it needs of the built programs (a bound they read).
+    virtual void prepare(const runner::options&) {}
+
+    // Test case `index` of the search at `level` (0, 1, ...): the regimes
+    // take turns, and the sizes grow with the level.
+    virtual std::string generate(workloads::draw& g, std::size_t index, int level) const = 0;
+
+    // How many test cases a batch of the search holds.
+    virtual std::size_t batch() const = 0;
+
+    // What every run shows on every test case of `input`: [case][run].
+    virtual std::vector<std::vector<finding>> measure(std::string_view input,
+                                                      std::vector<workbench::outcome>& runs) const = 0;
+
+    // The test cases one step smaller than `one`: single steps, which drop
+    // or lower one thing, or coarse ones, which drop several at once.
+    virtual std::vector<std::string> steps(std::string_view one, bool coarse) const = 0;
+
+    // The test cases of a whole input, each as text without the count.
+    virtual std::vector<std::string> split(std::string_view input) const = 0;
+
+    // The size of a test case in words ("n = 3, m = 2"), and the one
+    // number that measures it (n, or the number of records).
+    virtual std::string size(std::string_view one) const = 0;
+    virtual std::int64_t scale(std::string_view one) const = 0;
+    virtual std::string_view scale_name() const { return "n"; }
+
+    // Each run's answer to the first test case of `input` as the report
+    // shows it, and the exact answer.
+    virtual std::vector<std::string> answers(std::string_view input, std::vector<workbench::outcome>& runs) const = 0;
+    virtual std::string exact_answer(std::string_view input, std::vector<workbench::outcome>& runs) const = 0;
+
+    // The exact answers of every test case of `input`, one line each; the
+    // runs hold the references of every program.
+    virtual std::string exact_answers(std::string_view input, std::vector<workbench::outcome>& runs) const = 0;
+
+    // True when `got`, a program's whole output on `input`, passes against
+    // `answers`, the exact answers of that input.
+    virtual bool passes(std::string_view input, const workbench::outcome& got, std::string_view answers) const = 0;
+};
+
+std::unique_ptr<kind> graph_kind(const workbench::problem& pb);
+std::unique_ptr<kind> permutation_kind(const workbench::problem& pb);
+std::unique_ptr<kind> top_solvers_kind(const workbench::problem& pb);
+
+// The kind of the problem called `name`; a refusal otherwise.
+std::unique_ptr<kind> kind_of(std::string_view name);
+
+// Ranges [i, i + len) of a list of `size` items for len = size/2, size/4,
+// ... down to 2: the chunks that delta debugging drops, given to drop.
+template <class F>
+void chunks(std::size_t size, F drop) {
+    for (std::size_t len = size / 2; len >= 2; len /= 2)
+        for (std::size_t i = 0; i < size; i += len) drop(i, std::min(size, i + len));
+}
+
+// How a run ended, as one line: the program's message without the test
+// case and the line it names, or its status.
+std::string ending(const workbench::outcome& o);
+
+// The first `t` answer lines of a run, each with its newline; fewer when
+// it answered fewer.
+std::string first_lines(const workbench::outcome& o, std::size_t t);
+
+// A line without its trailing blanks.
+std::string trimmed(std::string_view line);
+
+// The input of one test case: the count, then the test case.
+inline std::string one_case(std::string_view test) { return "1\n" + std::string(test); }
+
+// Test cases of type T as the workbench reads and writes them.
+template <class T, std::vector<T> (*read)(workbench::scan&), std::string (*write)(const T&)>
+struct form {
+    static std::vector<T> parse(std::string_view input) {
+        workbench::scan in(input);
+        return read(in);
+    }
+    static T parse_one(std::string_view one) { return parse(one_case(one))[0]; }
+    static std::vector<std::string> split(std::string_view input) {
+        std::vector<std::string> out;
+        for (const T& t : parse(input)) out.push_back(write(t));
+        return out;
+    }
+};
+
+// A batch of test cases as one input.
+std::string batch_input(const std::vector<std::string>& tests);
+
+}  // namespace hunt

@@ -1,0 +1,235 @@
+// The permutation problem for the hunt: permfix_exhaustive's answer is the
+// least change count on the small n it searches; every other answer must
+// be valid with that many changes, or invalid the way its method allows.
+#include <algorithm>
+#include <charconv>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bench/regimes.hpp"
+#include "kind.hpp"
+#include "permutation.hpp"
+
+namespace hunt {
+namespace {
+
+using namespace workbench::permutation;
+using workbench::outcome;
+
+// The largest n searched: the exhaustive search takes a fraction of a
+// millisecond up to it and ten times longer for every n beyond. Lowered to
+// the search's own bound when that is smaller.
+constexpr i32 largest_n = 9;
+
+using cases = form<test_case, read, text>;
+constexpr auto parse = &cases::parse;
+constexpr auto parse_one = &cases::parse_one;
+
+// g without position i and value i: the position that held value i takes
+// the value position i held, so the cycle through i closes without it, and
+// the positions and values above i move down by one.
+test_case without(const test_case& g, std::size_t i) {
+    test_case h;
+    std::vector<i32> p = g.p;
+    const auto j = static_cast<std::size_t>(std::find(p.begin(), p.end(), static_cast<i32>(i)) - p.begin());
+    p[j] = p[i];
+    for (std::size_t q = 0; q < p.size(); ++q) {
+        if (q == i) continue;
+        h.p.push_back(p[q] > static_cast<i32>(i) ? p[q] - 1 : p[q]);
+        h.bad.push_back(g.bad[q]);
+    }
+    return h;
+}
+
+std::string numbers_text(const std::vector<i64>& q) {
+    std::string s;
+    for (std::size_t i = 0; i < q.size(); ++i) {
+        if (i) s += ' ';
+        s += std::to_string(q[i]);
+    }
+    return s;
+}
+
+class permutation_hunt : public kind {
+public:
+    using kind::kind;
+
+    bool exact(std::string_view program) const override { return program == exhaustive; }
+
+    std::vector<std::string> references(std::string_view) const override { return {std::string(exhaustive)}; }
+
+    // The search's bound as its refusal of a larger n states it
+    // ("n 1000000 is outside 0..11").
+    void prepare(const runner::options& opt) override {
+        const outcome o = workbench::run_one(std::string(exhaustive), "1\n1000000\n", opt);
+        const std::string_view err = o.r.err;
+        const std::size_t at = err.find("outside 0..");
+        i32 bound = 0;
+        if (at != std::string_view::npos &&
+            std::from_chars(err.data() + at + 11, err.data() + err.size(), bound).ec == std::errc{})
+            cap_ = std::min<std::int64_t>(cap_, bound);
+    }
+
+    std::string generate(workloads::draw& g, std::size_t index, int level) const override {
+        static constexpr void (*makers[])(workloads::text&, workloads::draw&, std::int64_t) = {
+            workloads::fixed_points, workloads::lone_mismatch, workloads::any_permutation};
+        workloads::text t;
+        makers[index % std::size(makers)](t, g, std::min<std::int64_t>(cap_, 2 + level));
+        return std::move(t.s);
+    }
+
+    std::size_t batch() const override { return 100; }
+
+    std::vector<std::vector<finding>> measure(std::string_view input, std::vector<outcome>& runs) const override {
+        const std::vector<test_case> tests = parse(input);
+        const std::size_t t = tests.size();
+        std::vector<std::vector<finding>> found(t, std::vector<finding>(runs.size()));
+        std::vector<std::vector<answer>> as;
+        for (const outcome& o : runs) as.push_back(workbench::permutation::answers(tests, o));
+        const std::size_t ei = workbench::find(runs, exhaustive);
+        for (std::size_t k = 0; k < t; ++k) {
+            const test_case& g = tests[k];
+            bool known = false;  // the least change count is known
+            i64 least = 0;
+            if (ei < runs.size() && as[ei][k].present) {
+                const verdict v = judge(g, as[ei][k]);
+                known = v.valid;
+                least = v.changes;
+                if (g.answerable != v.valid)
+                    found[k][ei] = {g.answerable ? "no valid answer, though one exists" : "an answer where none exists", true};
+            }
+            for (std::size_t i = 0; i < runs.size(); ++i) {
+                const answer& a = as[i][k];
+                finding& f = found[k][i];
+                if (runs[i].how != outcome::state::ran) continue;
+                if (!a.present) {
+                    if (k == 0 || as[i][k - 1].present) f = {"ended without answering: " + ending(runs[i]), true};
+                    continue;
+                }
+                if (i == ei) continue;
+                const verdict v = judge(g, a);
+                if (v.valid) {
+                    if (known && v.changes != least)
+                        f = {v.changes > least ? "more changes than the least" : "fewer changes than " + std::string(exhaustive),
+                             true};
+                    continue;
+                }
+                if (v.fits) continue;  // no answer where none exists
+                if (const std::string_view r = reason(runs[i].program, g, a, v); !r.empty()) {
+                    f.reason = r;
+                } else {
+                    f.fault = true;
+                    f.reason = a.q.empty()                 ? "no answer, though one exists"
+                               : a.q.size() != g.p.size()  ? "not n numbers"
+                               : !v.kept_classes           ? "not a permutation with values of their positions' classes"
+                                                           : "fixed points its method does not account for";
+                }
+            }
+        }
+        return found;
+    }
+
+    std::vector<std::string> steps(std::string_view one, bool coarse) const override {
+        const test_case g = parse_one(one);
+        const std::size_t n = g.p.size();
+        std::vector<std::string> out;
+        std::vector<std::size_t> bad;
+        for (std::size_t i = 0; i < n; ++i)
+            if (g.bad[i]) bad.push_back(i);
+        auto drop_positions = [&](std::size_t from, std::size_t to) {
+            test_case h = g;
+            for (std::size_t i = to; i-- > from;) h = without(h, i);
+            out.push_back(text(h));
+        };
+        auto drop_bad = [&](std::size_t from, std::size_t to) {
+            test_case h = g;
+            for (std::size_t j = from; j < to; ++j) h.bad[bad[j]] = 0;
+            out.push_back(text(h));
+        };
+        if (coarse) {
+            chunks(n, drop_positions);
+            if (bad.size() >= 2) drop_bad(0, bad.size());
+            chunks(bad.size(), drop_bad);
+            return out;
+        }
+        for (std::size_t i = 0; i < n; ++i) drop_positions(i, i + 1);
+        for (std::size_t j = 0; j < bad.size(); ++j) drop_bad(j, j + 1);
+        return out;
+    }
+
+    std::vector<std::string> split(std::string_view input) const override { return cases::split(input); }
+
+    std::string size(std::string_view one) const override {
+        const test_case g = parse_one(one);
+        return "n = " + std::to_string(g.p.size()) + ", k = " + std::to_string(std::count(g.bad.begin(), g.bad.end(), 1));
+    }
+
+    std::int64_t scale(std::string_view one) const override { return static_cast<std::int64_t>(parse_one(one).p.size()); }
+
+    std::vector<std::string> answers(std::string_view input, std::vector<outcome>& runs) const override {
+        const std::vector<test_case> tests = parse(input);
+        std::vector<std::string> out;
+        for (const outcome& o : runs) {
+            const answer a = workbench::permutation::answers(tests, o)[0];
+            if (!a.present) {
+                out.push_back(ending(o));
+                continue;
+            }
+            const verdict v = judge(tests[0], a);
+            out.push_back((a.q.empty() ? "nothing" : numbers_text(a.q)) + "  (" + v.text + ")");
+        }
+        return out;
+    }
+
+    std::string exact_answer(std::string_view input, std::vector<outcome>& runs) const override {
+        const std::vector<test_case> tests = parse(input);
+        if (!tests[0].answerable) return "none: no valid answer exists (a class of one position)";
+        const std::size_t ei = workbench::find(runs, exhaustive);
+        const answer a = ei < runs.size() ? workbench::permutation::answers(tests, runs[ei])[0] : answer{};
+        if (!a.present) return "unknown: " + std::string(exhaustive) + " did not answer";
+        return numbers_text(a.q) + " (" + std::string(exhaustive) + ", " + judge(tests[0], a).text + ")";
+    }
+
+    // permfix_exhaustive's answers, a line each: every number followed by
+    // a blank, an empty line where no valid answer exists.
+    std::string exact_answers(std::string_view input, std::vector<outcome>& runs) const override {
+        const std::vector<test_case> tests = parse(input);
+        const std::size_t ei = workbench::find(runs, exhaustive);
+        std::string s;
+        if (ei == runs.size()) return s;
+        for (const answer& a : workbench::permutation::answers(tests, runs[ei])) {
+            if (!a.present) break;
+            for (i64 x : a.q) s += std::to_string(x) + " ";
+            s += "\n";
+        }
+        return s;
+    }
+
+    // An answer passes when it is valid with the exact answer's change
+    // count, or empty where the exact answer is.
+    bool passes(std::string_view input, const outcome& got, std::string_view answers) const override {
+        const std::vector<test_case> tests = parse(input);
+        const std::vector<answer> as = workbench::permutation::answers(tests, got);
+        for (std::size_t k = 0; k < tests.size(); ++k) {
+            const std::size_t nl = answers.find('\n');
+            if (nl == std::string_view::npos || !as[k].present) return false;
+            answer want{true, {}};
+            if (!workbench::numbers(answers.substr(0, nl), want.q)) return false;
+            answers.remove_prefix(nl + 1);
+            if (want.q.empty() ? !as[k].q.empty() : judge(tests[k], as[k]).changes != judge(tests[k], want).changes ||
+                                                        !judge(tests[k], as[k]).valid)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    std::int64_t cap_ = largest_n;
+};
+
+}  // namespace
+
+std::unique_ptr<kind> permutation_kind(const workbench::problem& pb) { return std::make_unique<permutation_hunt>(pb); }
+
+}  // namespace hunt

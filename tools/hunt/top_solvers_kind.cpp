@@ -1,0 +1,150 @@
+// The top-solver problem for the hunt: the exact count is the tool's own,
+// with a participant its four-character number as the format defines it;
+// a program that tells participants apart by the record's text may differ
+// for that reason, any other difference is a fault.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bench/regimes.hpp"
+#include "kind.hpp"
+#include "top_solvers.hpp"
+
+namespace hunt {
+namespace {
+
+using namespace workbench::top_solvers;
+using workbench::outcome;
+
+// The sizes stop growing here.
+constexpr int top_level = 200;
+
+using log = std::vector<std::string>;
+
+using cases = form<log, read, text>;
+constexpr auto parse = &cases::parse;
+constexpr auto parse_one = &cases::parse_one;
+
+counts counts_of(const log& records) { return count_all(std::vector<std::string_view>(records.begin(), records.end())); }
+
+class top_solvers_hunt : public kind {
+public:
+    using kind::kind;
+
+    // The program that reads participants by their number alone reads
+    // them as the format defines them: nothing is known to part it from
+    // the exact count.
+    bool exact(std::string_view program) const override { return identity_of(program) == by_number; }
+
+    std::vector<std::string> references(std::string_view) const override { return {}; }
+
+    std::string generate(workloads::draw& g, std::size_t, int level) const override {
+        workloads::text t;
+        workloads::log_case(t, g, std::min(level, top_level));
+        return std::move(t.s);
+    }
+
+    std::size_t batch() const override { return 500; }
+
+    std::vector<std::vector<finding>> measure(std::string_view input, std::vector<outcome>& runs) const override {
+        const std::vector<log> logs = parse(input);
+        const std::size_t t = logs.size();
+        std::vector<std::vector<finding>> found(t, std::vector<finding>(runs.size()));
+        const auto lines = workbench::answer_lines(runs, t);
+        std::vector<i64> got;
+        for (std::size_t k = 0; k < t; ++k) {
+            const counts c = counts_of(logs[k]);
+            for (std::size_t i = 0; i < runs.size(); ++i) {
+                if (runs[i].how != outcome::state::ran) continue;
+                finding& f = found[k][i];
+                if (k == lines[i].size()) f = {"ended without answering: " + ending(runs[i]), true};
+                if (k >= lines[i].size()) continue;
+                if (!workbench::numbers(lines[i][k], got) || got.size() != 1) {
+                    f = {"the line is not one number", true};
+                    continue;
+                }
+                if (got[0] == c.exact()) continue;
+                f.reason = identity_of(runs[i].program) == by_text ? text_reading_reason(c, got[0]) : "";
+                if (f.reason.empty()) f = {"not explained by either reading", true};
+            }
+        }
+        return found;
+    }
+
+    std::vector<std::string> steps(std::string_view one, bool coarse) const override {
+        const log records = parse_one(one);
+        std::vector<std::string> out;
+        auto drop = [&](std::size_t from, std::size_t to) {
+            log l = records;
+            l.erase(l.begin() + static_cast<std::ptrdiff_t>(from), l.begin() + static_cast<std::ptrdiff_t>(to));
+            out.push_back(text(l));
+        };
+        // Text before the last nine characters, cut from record r at
+        // [from, to).
+        auto cut = [&](std::size_t r, std::size_t from, std::size_t to) {
+            log l = records;
+            l[r].erase(from, to - from);
+            out.push_back(text(l));
+        };
+        if (coarse) {
+            chunks(records.size(), drop);
+            log bare = records;
+            bool any = false;
+            for (std::string& r : bare)
+                if (r.size() > record_len) {
+                    r.erase(0, r.size() - record_len);
+                    any = true;
+                }
+            if (any) out.push_back(text(bare));
+            for (std::size_t r = 0; r < records.size(); ++r)
+                if (records[r].size() > record_len + 1) cut(r, 0, records[r].size() - record_len);
+            return out;
+        }
+        for (std::size_t r = 0; r < records.size(); ++r) drop(r, r + 1);
+        for (std::size_t r = 0; r < records.size(); ++r)
+            for (std::size_t c = 0; c + record_len < records[r].size(); ++c) cut(r, c, c + 1);
+        return out;
+    }
+
+    std::vector<std::string> split(std::string_view input) const override { return cases::split(input); }
+
+    std::string size(std::string_view one) const override {
+        const log records = parse_one(one);
+        std::size_t chars = 0;
+        for (const std::string& r : records) chars += r.size();
+        return std::to_string(records.size()) + (records.size() == 1 ? " record" : " records") + ", " +
+               std::to_string(chars) + " characters";
+    }
+
+    std::int64_t scale(std::string_view one) const override { return static_cast<std::int64_t>(parse_one(one).size()); }
+    std::string_view scale_name() const override { return "records"; }
+
+    std::vector<std::string> answers(std::string_view, std::vector<outcome>& runs) const override {
+        std::vector<std::string> out;
+        for (const outcome& o : runs) {
+            const auto lines = workbench::answer_lines(o, 1);
+            out.push_back(lines.empty() ? ending(o) : std::string(lines[0]));
+        }
+        return out;
+    }
+
+    std::string exact_answer(std::string_view input, std::vector<outcome>&) const override {
+        return std::to_string(counts_of(parse(input)[0]).exact()) + " (participants told apart by their number)";
+    }
+
+    std::string exact_answers(std::string_view input, std::vector<outcome>&) const override {
+        std::string s;
+        for (const log& l : parse(input)) s += std::to_string(counts_of(l).exact()) + "\n";
+        return s;
+    }
+
+    bool passes(std::string_view input, const outcome& got, std::string_view answers) const override {
+        return first_lines(got, parse(input).size()) == answers;
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<kind> top_solvers_kind(const workbench::problem& pb) { return std::make_unique<top_solvers_hunt>(pb); }
+
+}  // namespace hunt
