@@ -8,6 +8,7 @@
 // case of a size; the same bytes for a given seed on every machine.
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <numeric>
 #include <string_view>
 #include <utility>
