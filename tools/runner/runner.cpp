@@ -1,5 +1,6 @@
 #include "runner.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -38,6 +39,35 @@ bool drain(int fd, std::string& s) {
     }
 }
 
+// The program's argument vector; the strings stay owned by the caller.
+std::vector<char*> argv_of(const std::string& path, const options& opt) {
+    std::vector<char*> argv{const_cast<char*>(path.c_str())};
+    for (const auto& a : opt.args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    return argv;
+}
+
+// In a child between fork and exec: sets the limit and the standard
+// descriptors, enters the working directory and executes the program; on
+// failure writes errno to `report` and exits. Async-signal-safe calls only.
+[[noreturn]] void exec_child(const char* path, char* const* argv, const rlimit& lim, const options& opt, const char* file,
+                             const char* dir, int in, int out, int err, int report) {
+    bool ok = setrlimit(RLIMIT_AS, &lim) == 0 && dup2(in, 0) == 0;
+    if (ok && opt.close_stdout) {
+        ok = ::close(1) == 0;
+    } else if (ok && file) {
+        const int fd = ::open(file, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        ok = fd >= 0 && dup2(fd, 1) == 1;
+    } else if (ok) {
+        ok = dup2(out, 1) == 1;
+    }
+    ok = ok && dup2(err, 2) == 2 && (!dir || chdir(dir) == 0);
+    if (ok) execve(path, argv, environ);
+    const int code = errno;
+    [[maybe_unused]] const ssize_t w = ::write(report, &code, sizeof code);
+    _exit(127);
+}
+
 }  // namespace
 
 std::string program(std::string_view name) { return std::string(SUITE_BIN_DIR) + "/" + std::string(name); }
@@ -46,36 +76,89 @@ process::process(const std::string& path, const options& opt) : start_(clock::no
     std::signal(SIGPIPE, SIG_IGN);
     int pin[2], pout[2], perr[2];
     if (pipe2(pin, O_CLOEXEC) || pipe2(pout, O_CLOEXEC) || pipe2(perr, O_CLOEXEC)) die("pipe");
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, pin[0], 0);
-    if (opt.close_stdout) {
-        posix_spawn_file_actions_addclose(&fa, 1);
-    } else if (!opt.stdout_file.empty()) {
-        posix_spawn_file_actions_addopen(&fa, 1, opt.stdout_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    } else {
-        posix_spawn_file_actions_adddup2(&fa, pout[1], 1);
+    const int out = pout[1], err = opt.merge_stderr ? pout[1] : perr[1];
+    try {
+        if (opt.address_space != 0)
+            fork_limited(path, opt, pin[0], out, err);
+        else
+            spawn(path, opt, pin[0], out, err);
+    } catch (...) {
+        for (int fd : {pin[0], pin[1], pout[0], pout[1], perr[0], perr[1]}) ::close(fd);
+        throw;
     }
-    posix_spawn_file_actions_adddup2(&fa, opt.merge_stderr ? pout[1] : perr[1], 2);
-    if (!opt.cwd.empty()) posix_spawn_file_actions_addchdir_np(&fa, opt.cwd.c_str());
-    std::vector<char*> argv{const_cast<char*>(path.c_str())};
-    for (const auto& a : opt.args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    int rc = posix_spawn(&pid_, path.c_str(), &fa, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
     ::close(pin[0]);
     ::close(pout[1]);
     ::close(perr[1]);
-    if (rc != 0) {
-        errno = rc;
-        die("cannot start " + path);
-    }
     in_ = pin[1];
     out_ = pout[0];
     err_ = perr[0];
     nonblocking(in_);
     nonblocking(out_);
     nonblocking(err_);
+}
+
+// Starts the program by posix_spawn with `in`, `out` and `err` as its
+// standard descriptors.
+void process::spawn(const std::string& path, const options& opt, int in, int out, int err) {
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, in, 0);
+    if (opt.close_stdout) {
+        posix_spawn_file_actions_addclose(&fa, 1);
+    } else if (!opt.stdout_file.empty()) {
+        posix_spawn_file_actions_addopen(&fa, 1, opt.stdout_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    } else {
+        posix_spawn_file_actions_adddup2(&fa, out, 1);
+    }
+    posix_spawn_file_actions_adddup2(&fa, err, 2);
+    if (!opt.cwd.empty()) posix_spawn_file_actions_addchdir_np(&fa, opt.cwd.c_str());
+    auto argv = argv_of(path, opt);
+    const int rc = posix_spawn(&pid_, path.c_str(), &fa, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    if (rc != 0) {
+        errno = rc;
+        die("cannot start " + path);
+    }
+}
+
+// The same by fork and exec, with the address-space limit set in the child
+// before exec: posix_spawn cannot set a limit, and setting it in the caller
+// would bind every thread of the caller. Between fork and exec the child
+// makes only async-signal-safe calls; everything they need is prepared
+// before the fork. A failure there comes back as its errno through a pipe
+// that exec closes.
+void process::fork_limited(const std::string& path, const options& opt, int in, int out, int err) {
+    auto argv = argv_of(path, opt);
+    rlimit lim{};
+    if (getrlimit(RLIMIT_AS, &lim) != 0) die("getrlimit");
+    const rlim_t want = static_cast<rlim_t>(opt.address_space);
+    lim.rlim_cur = lim.rlim_max == RLIM_INFINITY ? want : std::min(want, lim.rlim_max);
+    lim.rlim_max = lim.rlim_cur;
+    const char* file = opt.stdout_file.empty() ? nullptr : opt.stdout_file.c_str();
+    const char* dir = opt.cwd.empty() ? nullptr : opt.cwd.c_str();
+    int report[2];
+    if (pipe2(report, O_CLOEXEC)) die("pipe");
+    const pid_t pid = fork();
+    if (pid < 0) {
+        const int code = errno;
+        ::close(report[0]);
+        ::close(report[1]);
+        errno = code;
+        die("fork");
+    }
+    if (pid == 0) exec_child(path.c_str(), argv.data(), lim, opt, file, dir, in, out, err, report[1]);
+    ::close(report[1]);
+    int code = 0;
+    ssize_t r;
+    while ((r = ::read(report[0], &code, sizeof code)) < 0 && errno == EINTR) {
+    }
+    ::close(report[0]);
+    if (r > 0) {
+        waitpid(pid, nullptr, 0);
+        errno = code;
+        die("cannot start " + path);
+    }
+    pid_ = pid;
 }
 
 process::~process() {

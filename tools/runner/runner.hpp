@@ -3,6 +3,7 @@
 // output, standard error and the exit status back. No shell; input and
 // output are pumped together, so large outputs cannot deadlock.
 #include <chrono>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,10 @@ struct options {
     bool close_stdout = false;        // start with standard output closed
     bool merge_stderr = false;        // standard error into the same pipe as standard output
     std::chrono::milliseconds limit{120000};  // killed after this long
+    // Address-space limit of the program (RLIMIT_AS) in bytes; 0: none set.
+    // Set in the program alone, never in the caller, whose other threads
+    // may be starting programs of their own.
+    std::size_t address_space = 0;
 };
 
 // Full path of a program of the suite in the build tree.
@@ -51,6 +56,9 @@ public:
     result finish();
 
 private:
+    void spawn(const std::string& path, const options& opt, int in, int out, int err);
+    void fork_limited(const std::string& path, const options& opt, int in, int out, int err);
+
     int pid_ = -1, in_ = -1, out_ = -1, err_ = -1;
     std::string got_out_, got_err_;
     std::chrono::steady_clock::time_point start_;
