@@ -8,6 +8,7 @@
 // output. Lost output ends it likewise; a run never exits 0 after either.
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstdint>
 #include <limits>
 #include <new>
@@ -74,6 +75,22 @@ inline std::int64_t read_count(const variant& v) {
     return c < 0 ? 0 : c;
 }
 
+// Memory set aside when the run starts and given back the first time an
+// allocation fails, just before that failure is thrown as std::bad_alloc:
+// the exception, and what unwinding it needs, can then be had even when the
+// runtime's own emergency store for exceptions could not be set up because
+// memory was short from the start.
+inline void* reserve = nullptr;
+inline constexpr std::size_t reserve_size = 64 << 10;
+
+// The new-handler while the reserve is held.
+[[noreturn]] inline void give_back_reserve() {
+    std::free(reserve);
+    reserve = nullptr;
+    std::set_new_handler(nullptr);  // a later failure throws as usual
+    throw std::bad_alloc();
+}
+
 // The message line of a run that ends in an error, in fixed storage.
 inline void say(std::string_view program, const text& line) {
     text t;
@@ -90,6 +107,16 @@ inline void say(std::string_view program, const text& line) {
 template <class Work>
 int run(std::string_view program, const variant& v, Work&& work) {
     std::signal(SIGPIPE, SIG_IGN);  // a vanished reader shows as a failed write
+    // Without the reserve not even an exception could be made: the run ends
+    // here, before anything is read. Taken from malloc, which fails with a
+    // null pointer; the library's nothrow new throws and catches inside,
+    // which needs the very memory that is missing.
+    detail::reserve = std::malloc(detail::reserve_size);
+    if (!detail::reserve) {
+        detail::say(program, format("count of test cases: out of memory (line 1)"));
+        return 1;
+    }
+    std::set_new_handler(detail::give_back_reserve);
     if (v.tied) in.tie(&out);
     const auto start = std::chrono::system_clock::now();
     std::int64_t k = 0;  // the test case under way; 0 while the count is read

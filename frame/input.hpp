@@ -34,7 +34,10 @@ inline bool is_space(char c) { return space_table[static_cast<unsigned char>(c)]
 
 class reader {
 public:
-    explicit reader(int fd, std::size_t chunk = 1 << 16) : fd_(fd), chunk_(chunk ? chunk : 1), buf_(chunk_) {}
+    // The buffer is made at the first read, not here: a reader that is a
+    // global is made before main, where a failed allocation could only end
+    // the program without a word.
+    explicit reader(int fd, std::size_t chunk = 1 << 16) : fd_(fd), chunk_(chunk ? chunk : 1) {}
     reader(const reader&) = delete;
     reader& operator=(const reader&) = delete;
 
@@ -226,6 +229,7 @@ private:
     // Reads more bytes behind end_; false at the end of input.
     bool fill() {
         if (eof_) return false;
+        if (buf_.empty()) buf_.resize(chunk_);
         if (tie_) tie_->flush();
         for (;;) {
             ssize_t r = ::read(fd_, buf_.data() + end_, buf_.size() - end_);

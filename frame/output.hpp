@@ -18,20 +18,27 @@ namespace frame {
 
 class writer {
 public:
-    explicit writer(int fd, std::size_t capacity = 1 << 16)
-        : fd_(fd), size_(capacity < 64 ? 64 : capacity), buf_(new char[size_]) {}
+    // The buffer is made at the first write, not here: a writer that is a
+    // global is made before main, where a failed allocation could only end
+    // the program without a word.
+    explicit writer(int fd, std::size_t capacity = 1 << 16) : fd_(fd), size_(capacity < 64 ? 64 : capacity) {}
     writer(const writer&) = delete;
     writer& operator=(const writer&) = delete;
 
     void put(char c) {
-        if (pos_ == size_) flush();
+        if (pos_ == cap_) make_room();
         buf_[pos_++] = c;
     }
 
     void str(std::string_view s) {
-        if (s.size() <= size_ && pos_ <= size_ - s.size()) {
+        if (s.size() <= cap_ - pos_) {
             std::memcpy(buf_.get() + pos_, s.data(), s.size());
             pos_ += s.size();
+            return;
+        }
+        if (!buf_ && s.size() <= size_) {
+            make_room();
+            str(s);
             return;
         }
         flush();
@@ -41,8 +48,8 @@ public:
     // Decimal integer, as formatted insertion prints it by default.
     template <std::integral T>
     void num(T v) {
-        if (size_ - pos_ < 24) flush();
-        auto r = std::to_chars(buf_.get() + pos_, buf_.get() + size_, v);
+        if (cap_ - pos_ < 24) make_room();
+        auto r = std::to_chars(buf_.get() + pos_, buf_.get() + cap_, v);
         pos_ = static_cast<std::size_t>(r.ptr - buf_.get());
     }
 
@@ -57,6 +64,16 @@ public:
     std::size_t pending() const { return pos_; }
 
 private:
+    // Makes the buffer at the first write, later empties it.
+    void make_room() {
+        if (buf_) {
+            flush();
+            return;
+        }
+        buf_.reset(new char[size_]);
+        cap_ = size_;
+    }
+
     void send(const char* p, std::size_t n) {
         if (failed_) return;  // already reported once; later output is dropped
         while (n > 0) {
@@ -72,8 +89,9 @@ private:
     }
 
     int fd_;
-    std::size_t size_;
-    std::unique_ptr<char[]> buf_;
+    std::size_t size_;             // capacity of the buffer once made
+    std::unique_ptr<char[]> buf_;  // made at the first write
+    std::size_t cap_ = 0;          // capacity of buf_: 0 until it is made
     std::size_t pos_ = 0;
     bool failed_ = false;
 };

@@ -23,10 +23,21 @@ std::array<i32, cap> brr;          // bad positions as read; 0-based after build
 std::array<unsigned char, cap> bad;  // 1 for a bad position
 std::array<i32, cap> res;          // the answer, 0-based; -1 until given
 std::array<unsigned char, cap> seen;  // values of p read so far in this test case
-std::deque<i32> badto;   // bad positions holding a good value, ascending
-std::deque<i32> goodin;  // good values at bad positions, by position
-std::deque<i32> goodto;  // good positions holding a bad value, ascending
-std::deque<i32> badin;   // bad values at good positions, by position
+
+struct queues {
+    std::deque<i32> badto;   // bad positions holding a good value, ascending
+    std::deque<i32> goodin;  // good values at bad positions, by position
+    std::deque<i32> goodto;  // good positions holding a bad value, ascending
+    std::deque<i32> badin;   // bad values at good positions, by position
+};
+
+// The queues, made at their first use in the first test case: a deque
+// allocates as it is made, and as a global it would be made before main,
+// where running out of memory ends the program without a word.
+queues& the_queues() {
+    static queues q;
+    return q;
+}
 
 // Reads one test case into the globals; fails unless p is a permutation of
 // 1..n and every bad position lies in 1..n. O(n + k).
@@ -50,6 +61,7 @@ void build() {
     std::fill(bad.begin(), bad.begin() + n, 0);
     std::fill(res.begin(), res.begin() + n, -1);
     for (i32 j = 0; j < m; ++j) bad[--brr[j]] = 1;
+    auto& [badto, goodin, goodto, badin] = the_queues();
     badto.clear();
     goodin.clear();
     badin.clear();
@@ -70,6 +82,7 @@ void go(std::deque<i32>& positions, std::deque<i32>& values) {
 // Scans the positions once, keeping or queueing each, then pairs the
 // queues of each class. O(n).
 void solve() {
+    auto& [badto, goodin, goodto, badin] = the_queues();
     for (i32 i = 0; i < n; ++i) {
         const i32 v = prr[i];
         if (bad[i] && !bad[v]) {
