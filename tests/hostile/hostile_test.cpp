@@ -8,28 +8,25 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include <fcntl.h>
-#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "contract.hpp"
 #include "runner.hpp"
 
 extern char** environ;
@@ -37,34 +34,12 @@ extern char** environ;
 namespace {
 
 using namespace std::chrono_literals;
+using namespace contract;
 namespace fs = std::filesystem;
 
 // Bound on one run, generous for a loaded machine and a sanitizer build:
 // a run that takes longer is a hang.
 constexpr auto run_bound = 60s;
-
-// Every program of the build, from CMake.
-std::vector<std::string> programs() {
-    std::vector<std::string> list;
-    std::string_view all = HOSTILE_PROGRAMS;
-    while (!all.empty()) {
-        const auto comma = all.find(',');
-        list.emplace_back(all.substr(0, comma));
-        all = comma == std::string_view::npos ? "" : all.substr(comma + 1);
-    }
-    return list;
-}
-
-enum class format { graph, permutation, words, log };
-
-// A program's input format, told by its name.
-std::optional<format> format_of(std::string_view program) {
-    if (program.starts_with("jumpdist_")) return format::graph;
-    if (program.starts_with("permfix_")) return format::permutation;
-    if (program == "lettercollapse") return format::words;
-    if (program.starts_with("topsolvers_")) return format::log;
-    return std::nullopt;
-}
 
 // Valid inputs of a format, as lists of test cases (the count goes in
 // front). Graphs keep below 51 vertices, so that the cheapest-source program
@@ -196,28 +171,6 @@ struct job {
     bool same = false;  // only white space or what follows the last test case changed
 };
 
-std::string batch(const std::vector<std::string>& cases, std::size_t u) {
-    std::string s = std::to_string(u) + "\n";
-    for (std::size_t i = 0; i < u; ++i) s += cases[i];
-    return s;
-}
-
-// An input as it may appear in a message: printable, cut after 160 bytes.
-std::string shown(std::string_view s) {
-    std::string q;
-    for (std::size_t i = 0; i < s.size() && i < 160; ++i) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (c == '\n') q += "\\n";
-        else if (c >= 0x20 && c < 0x7f && c != '\\') q += static_cast<char>(c);
-        else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02x", c);
-            q += hex;
-        }
-    }
-    if (s.size() > 160) q += "... (" + std::to_string(s.size()) + " bytes)";
-    return q;
-}
 
 // Derives the hostile inputs of one valid input: cut at and inside every
 // token, every byte deleted, doubled and changed, every token replaced,
@@ -298,69 +251,18 @@ void derive(const sample& s, bool huge, std::mt19937& g, std::vector<job>& jobs)
 // as a failure of that job.
 std::vector<runner::result> run_all(const std::string& path, const std::vector<job>& jobs, const std::string& dir) {
     std::vector<runner::result> results(jobs.size());
-    std::atomic<std::size_t> next{0};
-    auto worker = [&] {
-        runner::options o;
-        o.cwd = dir;
-        o.limit = run_bound;
-        for (std::size_t i; (i = next++) < jobs.size();) {
-            try {
-                results[i] = runner::run(path, jobs[i].input, o);
-            } catch (const std::exception& e) {
-                results[i].err = std::string("runner: ") + e.what();
-                results[i].status = -2;
-            }
+    runner::options o;
+    o.cwd = dir;
+    o.limit = run_bound;
+    contract::parallel(jobs.size(), [&](std::size_t i) {
+        try {
+            results[i] = runner::run(path, jobs[i].input, o);
+        } catch (const std::exception& e) {
+            results[i].err = std::string("runner: ") + e.what();
+            results[i].status = -2;
         }
-    };
-    // As many at once as the cores this test may use, at most 8.
-    cpu_set_t cpus;
-    const int usable = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 2;
-    const unsigned threads = static_cast<unsigned>(std::clamp(usable, 1, 8));
-    std::vector<std::thread> pool;
-    for (unsigned i = 0; i < threads; ++i) pool.emplace_back(worker);
-    for (auto& th : pool) th.join();
+    });
     return results;
-}
-
-bool digits(std::string_view s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos; }
-
-// The run report: "Quenmarsh is the best", then the elapsed milliseconds.
-bool is_report(std::string_view err) {
-    constexpr std::string_view head = "Quenmarsh is the best\nExecution time: ", tail = " ms\n";
-    if (!err.starts_with(head) || !err.ends_with(tail) || err.size() < head.size() + tail.size()) return false;
-    std::string_view ms = err.substr(head.size(), err.size() - head.size() - tail.size());
-    if (ms.starts_with('-')) ms.remove_prefix(1);
-    return digits(ms);
-}
-
-// The frame's message line, taken apart: "PROGRAM: test case K: WHAT (line L)"
-// or "PROGRAM: count of test cases: WHAT (line L)"; K is 0 for the count.
-struct message {
-    std::size_t test_case;
-    long line;
-};
-std::optional<message> parse_message(std::string_view err, std::string_view program) {
-    if (err.empty() || err.find('\n') != err.size() - 1) return std::nullopt;
-    if (!err.starts_with(program) || !err.substr(program.size()).starts_with(": ")) return std::nullopt;
-    err.remove_prefix(program.size() + 2);
-    message m{0, 0};
-    if (err.starts_with("test case ")) {
-        err.remove_prefix(10);
-        const auto colon = err.find(": ");
-        if (colon == std::string_view::npos || !digits(err.substr(0, colon)) || err[0] == '0') return std::nullopt;
-        m.test_case = std::stoul(std::string(err.substr(0, colon)));
-        err.remove_prefix(colon + 2);
-    } else if (err.starts_with("count of test cases: ")) {
-        err.remove_prefix(21);
-    } else {
-        return std::nullopt;
-    }
-    const auto at = err.rfind(" (line ");
-    if (at == std::string_view::npos || at == 0 || !err.ends_with(")\n")) return std::nullopt;
-    const std::string_view line = err.substr(at + 7, err.size() - at - 9);
-    if (!digits(line) || line.size() > 12) return std::nullopt;
-    m.line = std::stol(std::string(line));
-    return m;
 }
 
 // What is wrong with a run, or empty.
@@ -444,16 +346,11 @@ runner::result run_into_closed_pipe(const std::string& path, const std::string& 
     return r;
 }
 
-class Hostile : public testing::TestWithParam<std::string> {
+class Hostile : public program_test {
 protected:
     void SetUp() override {
-        char name[] = "/tmp/hostile_XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        dir = name;
-        path = runner::program(GetParam());
-        const auto f = format_of(GetParam());
-        ASSERT_TRUE(f) << "no input format known for " << GetParam();
-        fmt = *f;
+        program_test::SetUp();
+        if (HasFatalFailure()) return;
         // Each valid input must run cleanly; each prefix of it gives the
         // answers that a damaged input must keep.
         runner::options o;
@@ -478,14 +375,6 @@ protected:
             samples.push_back(std::move(s));
         }
     }
-    void TearDown() override {
-        std::error_code ec;
-        if (!dir.empty()) fs::remove_all(dir, ec);
-    }
-
-    fs::path dir;
-    std::string path;
-    format fmt{};
     bool reports = false;
     std::vector<sample> samples;
 };
