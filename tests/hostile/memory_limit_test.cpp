@@ -12,7 +12,8 @@
 // first): a few small test cases are tried at every page from there to a
 // little above what they need, where the runtime, the frame and the
 // globals take their first memory; the large input under a geometric
-// ladder from there to above the limit at which it passes whole. Both ends
+// ladder from just above start-up to above the limit at which it passes
+// whole. Both ends
 // are found here by bisection, so the limits follow the programs as their
 // memory changes.
 #include <gtest/gtest.h>
@@ -400,14 +401,15 @@ TEST_P(MemoryLimit, LadderUpToTheWholeInput) {
         }
     }
 
-    // The ladder: the floor, then offsets above it growing geometrically
-    // from a page to above what the whole input needs, so that the limits
-    // close to start-up are tried as closely as those deep in the input.
-    const double top = static_cast<double>(enough - floor) + std::max<double>(static_cast<double>(enough - floor) / 8, mib);
-    const double bottom = page;
+    // The ladder: the floor, then offsets above the limit that answers an
+    // empty input, growing geometrically from 64 KiB to above what the whole
+    // input needs. What lies below the first offset is start-up, tried
+    // page by page above.
+    const double top = static_cast<double>(enough - empty) + std::max<double>(static_cast<double>(enough - empty) / 8, mib);
+    const double bottom = 64 * kib;
     std::vector<std::size_t> limits(rungs);
     limits[0] = floor;
-    for (int i = 1; i < rungs; ++i) limits[i] = floor + round_to_page(bottom * std::pow(top / bottom, (i - 1) / (rungs - 2.0)));
+    for (int i = 1; i < rungs; ++i) limits[i] = empty + round_to_page(bottom * std::pow(top / bottom, (i - 1) / (rungs - 2.0)));
     int whole = 0;
     const std::string tried = try_limits(cases, answers, limits, false, whole);
     std::cout << GetParam() << ": " << cases.size() << " test cases, " << in_mib(input.size()) << " MiB of input; code runs from "
