@@ -76,12 +76,14 @@ process::process(const std::string& path, const options& opt) : start_(clock::no
     std::signal(SIGPIPE, SIG_IGN);
     int pin[2], pout[2], perr[2];
     if (pipe2(pin, O_CLOEXEC) || pipe2(pout, O_CLOEXEC) || pipe2(perr, O_CLOEXEC)) die("pipe");
-    const int out = pout[1], err = opt.merge_stderr ? pout[1] : perr[1];
+    const int in = opt.stdin_fd >= 0 ? opt.stdin_fd : pin[0];
+    const int out = opt.stdout_fd >= 0 ? opt.stdout_fd : pout[1];
+    const int err = opt.stderr_fd >= 0 ? opt.stderr_fd : opt.merge_stderr ? pout[1] : perr[1];
     try {
         if (opt.address_space != 0)
-            fork_limited(path, opt, pin[0], out, err);
+            fork_limited(path, opt, in, out, err);
         else
-            spawn(path, opt, pin[0], out, err);
+            spawn(path, opt, in, out, err);
     } catch (...) {
         for (int fd : {pin[0], pin[1], pout[0], pout[1], perr[0], perr[1]}) ::close(fd);
         throw;

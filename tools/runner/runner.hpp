@@ -24,6 +24,9 @@ struct options {
     std::vector<std::string> args;
     std::string cwd;                  // working directory; empty: the caller's
     std::string stdout_file;          // send standard output there instead of a pipe
+    // The caller's descriptors to hand the program as its standard input,
+    // output and error instead of pipes (-1: a pipe).
+    int stdin_fd = -1, stdout_fd = -1, stderr_fd = -1;
     bool close_stdout = false;        // start with standard output closed
     bool merge_stderr = false;        // standard error into the same pipe as standard output
     std::chrono::milliseconds limit{120000};  // killed after this long
