@@ -1,0 +1,188 @@
+#include "join.hpp"
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fcntl.h>
+#include <limits>
+#include <unistd.h>
+#include <vector>
+
+#include "frame/frame.hpp"
+#include "runner.hpp"
+#include "workbench.hpp"
+
+namespace workbench {
+namespace {
+
+constexpr std::size_t chunk = 1 << 20;
+// A failed part's standard error is passed on up to this much.
+constexpr std::size_t max_err = 1 << 20;
+
+struct file {
+    int fd = -1;
+    file(const std::string& path, int flags, bool must = true) : fd(::open(path.c_str(), flags | O_CLOEXEC, 0644)) {
+        if (fd < 0 && must) throw refusal{"cannot open " + path + ": " + std::strerror(errno)};
+    }
+    ~file() {
+        if (fd >= 0) ::close(fd);
+    }
+    file(const file&) = delete;
+    file& operator=(const file&) = delete;
+};
+
+// Up to `most` bytes of the file at `path`; nothing when it is not there.
+std::optional<std::string> slurp(const std::string& path, std::size_t most = max_err) {
+    file f(path, O_RDONLY, false);
+    if (f.fd < 0) return std::nullopt;
+    std::string s;
+    char buf[1 << 16];
+    while (s.size() < most) {
+        const ssize_t r = ::read(f.fd, buf, std::min(sizeof buf, most - s.size()));
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) throw refusal{"cannot read " + path + ": " + std::strerror(errno)};
+        if (r == 0) break;
+        s.append(buf, static_cast<std::size_t>(r));
+    }
+    return s;
+}
+
+// The part's answers onto standard output.
+void pass_on(const std::string& path) {
+    file f(path, O_RDONLY);
+    std::vector<char> buf(chunk);
+    for (;;) {
+        const ssize_t r = ::read(f.fd, buf.data(), buf.size());
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) throw refusal{"cannot read " + path + ": " + std::strerror(errno)};
+        if (r == 0) return;
+        frame::out.str({buf.data(), static_cast<std::size_t>(r)});
+    }
+}
+
+// The number after `key` at the start of `s`, and the rest behind it.
+template <class T>
+std::optional<T> number_after(std::string_view& s, std::string_view key) {
+    if (!s.starts_with(key)) return std::nullopt;
+    s.remove_prefix(key.size());
+    T v{};
+    const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc{} || p == s.data()) return std::nullopt;
+    s.remove_prefix(static_cast<std::size_t>(p - s.data()));
+    return v;
+}
+
+// The milliseconds of a run report in `err`, or 0.
+i64 reported_ms(std::string_view err) {
+    const std::string_view key = "\nExecution time: ";
+    const std::size_t at = err.find(key);
+    if (at == std::string_view::npos) return 0;
+    std::string_view rest = err.substr(at + 1);
+    return number_after<i64>(rest, key.substr(1)).value_or(0);
+}
+
+ending status_of(const std::string& path) {
+    const auto text = slurp(path, 64);
+    if (!text) return {-1, 0};
+    std::string_view s = *text;
+    if (auto v = number_after<int>(s, "exit "); v && s == "\n") return {*v, 0};
+    s = *text;
+    if (auto v = number_after<int>(s, "signal "); v && s == "\n") return {-1, *v};
+    throw refusal{path + " is not a status that batch --part wrote"};
+}
+
+}  // namespace
+
+int run_part(const std::string& program, const std::string& in_file) {
+    if (!in_file.ends_with(".in")) throw refusal{"a part's file ends in .in, not " + in_file};
+    const std::string base = in_file.substr(0, in_file.size() - 3);
+    const std::string path = runner::program(program);
+    if (::access(path.c_str(), X_OK) != 0) throw refusal{program + " is not built (" + path + ")"};
+    file in(in_file, O_RDONLY);
+    file out(base + ".out", O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
+    file err(base + ".err", O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
+    runner::options opt;
+    opt.stdin_fd = in.fd;
+    opt.stdout_fd = out.fd;
+    opt.stderr_fd = err.fd;
+    opt.limit = std::chrono::milliseconds(std::numeric_limits<std::int32_t>::max());  // some 24 days: no limit
+    const runner::result r = runner::run(path, "", opt);
+    const std::string text = r.signal ? "signal " + std::to_string(r.signal) + "\n" : "exit " + std::to_string(r.status) + "\n";
+    {
+        file status(base + ".status.tmp", O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
+        frame::detail::write_all(status.fd, text);
+    }
+    if (::rename((base + ".status.tmp").c_str(), (base + ".status").c_str()) != 0)
+        throw refusal{"cannot write " + base + ".status: " + std::strerror(errno)};
+    return r.signal ? 128 + r.signal : r.status;
+}
+
+std::optional<std::string> relocate(std::string_view line, std::string_view program, const part& p) {
+    std::string out = std::string(program) + ": ";
+    if (!line.starts_with(out)) return std::nullopt;
+    std::string_view s = line.substr(out.size());
+    constexpr std::string_view count = "count of test cases: ";
+    if (s.starts_with(count)) {
+        s.remove_prefix(count.size());
+        out += count;
+    } else {
+        const auto k = number_after<i64>(s, "test case ");
+        if (!k || *k < 1 || !s.starts_with(": ")) return std::nullopt;
+        s.remove_prefix(2);
+        out += "test case " + std::to_string(*k + p.before) + ": ";
+    }
+    // The line stands last; what comes before it may hold anything.
+    const std::size_t at = s.rfind(" (line ");
+    if (at == std::string_view::npos) return std::nullopt;
+    std::string_view tail = s.substr(at);
+    const auto l = number_after<i64>(tail, " (line ");
+    if (!l || *l < 1 || tail != ")") return std::nullopt;
+    return out + std::string(s.substr(0, at)) + " (line " + std::to_string(*l + p.lines) + ")";
+}
+
+ending join(const shard_index& ix, const std::string& dir, const std::string& program,
+            std::optional<std::chrono::system_clock::time_point> start) {
+    ending end;
+    std::string message;  // for standard error, once a part did not end well
+    i64 parts_ms = 0;
+    try {
+        for (const part& p : ix.parts) {
+            const std::string status_path = part_file(dir, p, "status");
+            end = status_of(status_path);
+            if (end.status == -1 && end.signal == 0)
+                throw refusal{p.name + " has no result (" + status_path + "): it did not run or did not finish"};
+            if (end.status == 0) {
+                pass_on(part_file(dir, p, "out"));
+                if (!start) parts_ms += reported_ms(slurp(part_file(dir, p, "err")).value_or(""));
+                continue;
+            }
+            message = slurp(part_file(dir, p, "err")).value_or("");
+            const std::string_view first = std::string_view(message).substr(0, message.find('\n'));
+            const std::string lost = program + ": cannot write standard output: ";
+            if (first.starts_with(lost))
+                throw refusal{p.name + " could not write " + part_file(dir, p, "out") + ": " +
+                              std::string(first.substr(lost.size()))};
+            if (const auto moved = end.signal ? std::nullopt : relocate(first, program, p)) message = *moved + "\n";
+            pass_on(part_file(dir, p, "out"));
+            break;
+        }
+        frame::out.flush();
+    } catch (const frame::output_error& e) {
+        frame::detail::write_all(2, message + program + ": cannot write standard output: " + e.what() + "\n");
+        return {1, 0};
+    }
+    if (end.status != 0 || end.signal != 0) {
+        frame::detail::write_all(2, message);
+        return end;
+    }
+    if (writes_report(program)) {
+        frame::detail::write_all(2, report_line);
+        const i64 ms = start ? std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   std::chrono::system_clock::now() - *start).count()
+                             : parts_ms;
+        frame::detail::write_all(2, "Execution time: " + std::to_string(ms) + " ms\n");
+    }
+    return end;
+}
+
+}  // namespace workbench

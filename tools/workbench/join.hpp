@@ -1,0 +1,43 @@
+#pragma once
+// The parts of a batch run one by one, and their results put together as
+// one run of the program on the whole input would have written them.
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "shard.hpp"
+
+namespace workbench {
+
+// Runs the built program `program` on the part file BASE.in: BASE.out
+// takes its standard output, BASE.err its standard error, and BASE.status
+// is written last, "exit N" or "signal N", so that a part without it did not
+// finish. Returns the exit status, or 128 plus the signal that ended it.
+int run_part(const std::string& program, const std::string& in_file);
+
+// How a joined run ends: its exit status, or the signal that ended the
+// part it takes its end from.
+struct ending {
+    int status = 0;
+    int signal = 0;
+};
+
+// Writes on standard output the answers of the parts in order up to the
+// first part that did not end well, then that part's answers and on
+// standard error its message with the test case and line of the whole
+// input (a message of another form as the part wrote it), and ends as that
+// part ended. After a good run of a program that writes the run report,
+// one report: with the time since `start`, or without it the parts' own
+// times added up. Output that cannot be written ends it as a program's
+// does: "PROGRAM: cannot write standard output: REASON", status 1.
+// O(one chunk) memory whatever the size of the answers.
+ending join(const shard_index& ix, const std::string& dir, const std::string& program,
+            std::optional<std::chrono::system_clock::time_point> start);
+
+// A part's message line, "PROGRAM: test case K: WHAT (line L)" or
+// "PROGRAM: count of test cases: WHAT (line L)", with K and L moved to the
+// whole input's; nothing when `line` is no such message.
+std::optional<std::string> relocate(std::string_view line, std::string_view program, const part& p);
+
+}  // namespace workbench
