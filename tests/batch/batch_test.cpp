@@ -1,0 +1,244 @@
+// batch against one run of the same program on the same input: the same
+// bytes on standard output, the same status, the same message with the
+// test case and line of the whole input, one run report.
+#include "batch.hpp"
+
+#include <sstream>
+
+namespace {
+
+using namespace batch_tests;
+
+constexpr int count = 240;
+constexpr std::size_t late = 220;  // test case 221, in the last of four parts
+
+// The late damages: a length field the cutting cannot read, a value only
+// the program reads (a NUL byte is no integer, no record, no word), and the
+// input ending inside the test case.
+void damaged_late(const problem& pb) {
+    const auto cs = cases(pb.name, count, 14);
+    const std::string nul("x\0y", 3);
+    const struct {
+        const char* what;
+        std::string input;
+    } rows[] = {
+        {"good", join(std::to_string(count), cs)},
+        {"a length that is not an integer", first_token(cs, late, "x")},
+        {"a value that is not what the program reads", last_token(cs, late, nul)},
+        {"the input ends inside the test case", cut_inside(cs, late)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        for (const std::string& program : pb.programs) {
+            if (row.what != std::string("good")) {
+                // The damage is where it was put, so the message has to be moved.
+                const runner::result one = single(program, row.input);
+                EXPECT_TRUE(one.err.starts_with(program + ": test case 221: ")) << one.err;
+            }
+            same_as_one_run(program, row.input);
+        }
+    }
+}
+
+TEST(Batch, GraphDamagedLate) {
+    NEEDS_PARALLEL();
+    damaged_late(problems[0]);
+}
+TEST(Batch, PermutationDamagedLate) {
+    NEEDS_PARALLEL();
+    damaged_late(problems[1]);
+}
+TEST(Batch, LetterCollapseDamagedLate) {
+    NEEDS_PARALLEL();
+    damaged_late(problems[2]);
+}
+TEST(Batch, TopSolversDamagedLate) {
+    NEEDS_PARALLEL();
+    damaged_late(problems[3]);
+}
+
+// The count decides how the input is cut, or that it is not cut at all.
+TEST(Batch, Counts) {
+    NEEDS_PARALLEL();
+    const auto cs = cases("graph_jumps", 200, 3);
+    const std::string all = join("200", cs).substr(4);
+    std::string no_break = join("205", cs);
+    no_break.pop_back();
+    const struct {
+        const char* what;
+        std::string input;
+    } rows[] = {
+        {"beyond the test cases present", join("205", cs)},
+        {"beyond them, no line break at the end", no_break},
+        {"beyond them, blank lines at the end", join("205", cs) + "\n \n\n"},
+        {"not an integer", "x\n" + all},
+        {"zero", "0\n" + all},
+        {"negative", "-7\n" + all},
+        {"beyond 32 bits", "3000000000\n" + all},
+        {"a sign and leading zeros", "+00200\n" + all},
+        {"lines before it, a test case damaged late", "\n\n \n" + first_token(cs, 190, "x")},
+        {"tokens after the last test case", join("200", cs) + "junk 1 2\n"},
+        {"fewer test cases than parts", "2\n" + cs[0] + cs[1]},
+        {"empty input", ""},
+        {"white space only", " \n\t\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        // 32-bit and 64-bit counts, with and without a run report.
+        for (const char* program : {"jumpdist_setsweep", "jumpdist_fullscan", "jumpdist_top50"})
+            same_as_one_run(program, row.input);
+    }
+}
+
+TEST(Batch, OneRunReportAndTheRunTogetherLine) {
+    NEEDS_PARALLEL();
+    const std::string graphs = join(std::to_string(count), cases("graph_jumps", count, 5));
+    const runner::result report = tool("batch", {"jumpdist_matrix", "--jobs", "4"}, graphs);
+    EXPECT_EQ(report.status, 0);
+    EXPECT_TRUE(one_report(report.err)) << report.err;
+
+    const std::string perms = join(std::to_string(count), cases("permutation", count, 5));
+    const runner::result line = tool("batch", {"permfix_exhaustive", "--jobs", "4"}, perms);
+    EXPECT_EQ(line.out, single("permfix_exhaustive", perms).out);
+    EXPECT_FALSE(line.out.empty());
+    EXPECT_EQ(line.out.find('\n'), std::string::npos);
+}
+
+// The part of the whole input that holds test case k (1-based), as shard
+// cuts it into `parts`.
+std::size_t part_of(const std::string& problem, const std::string& input, int parts, long k) {
+    const std::string dir = fresh_dir("part_of");
+    EXPECT_EQ(tool("shard", {problem, "--parts", std::to_string(parts), "--to", dir}, input).status, 0);
+    std::istringstream index(read(dir + "/index"));
+    std::string name;
+    long n = 0, before = 0, lines = 0;
+    index >> name >> n;
+    std::size_t at = 0;
+    for (long i = 0; i < n && index >> name >> before >> lines; ++i)
+        if (before < k) at = static_cast<std::size_t>(i);
+    std::filesystem::remove_all(dir);
+    return at;
+}
+
+// A value the cutting reads over and one program rejects: that program's
+// message comes from a part in the middle, moved to the whole input's test
+// case and line; the program that accepts it answers every test case.
+TEST(Batch, ProgramErrorInAMiddlePart) {
+    NEEDS_PARALLEL();
+    auto graphs = cases("graph_jumps", count, 8);
+    graphs[100] = "2 1\n5 6\n1 2 3000000000\n";  // a weight beyond 32 bits
+    const std::string weight = join(std::to_string(count), graphs);
+    EXPECT_EQ(part_of("graph_jumps", weight, 4, 101), 1u);
+    same_as_one_run("jumpdist_top50", weight);
+    same_as_one_run("jumpdist_setsweep", weight);
+    EXPECT_TRUE(single("jumpdist_top50", weight).err.starts_with("jumpdist_top50: test case 101: "));
+
+    auto perms = cases("permutation", count, 8);
+    perms[100] = "12\n2 1 4 3 6 5 8 7 10 9 12 11\n2\n1 2\n";  // above the exhaustive search's n
+    const std::string large = join(std::to_string(count), perms);
+    EXPECT_EQ(part_of("permutation", large, 4, 101), 1u);
+    same_as_one_run("permfix_exhaustive", large);
+    same_as_one_run("permfix_classmatch", large);
+    EXPECT_TRUE(single("permfix_exhaustive", large).err.starts_with("permfix_exhaustive: test case 101: "));
+}
+
+// Output that cannot be written ends batch as it ends the program.
+TEST(Batch, LostOutput) {
+    NEEDS_PARALLEL();
+    const auto cs = cases("top_solvers", count, 2);
+    runner::options closed;
+    closed.close_stdout = true;
+    for (const std::string& input : {join(std::to_string(count), cs), first_token(cs, late, "x")}) {
+        const runner::result one = single("topsolvers_map", input, closed);
+        const runner::result many = tool("batch", {"topsolvers_map", "--jobs", "3"}, input, closed);
+        EXPECT_EQ(many.status, 1);
+        EXPECT_EQ(many.status, one.status);
+        EXPECT_EQ(many.err, one.err);
+    }
+}
+
+// The same parts run one by one, as on other machines, then joined.
+TEST(Batch, PartsRunElsewhereAndJoined) {
+    const std::string dir = fresh_dir("join");
+    const auto cs = cases("top_solvers", count, 4);
+    const auto graphs = cases("graph_jumps", count, 4);
+    const struct {
+        const char* problem;
+        const char* program;
+        std::string input;
+    } rows[] = {
+        {"top_solvers", "topsolvers_table", first_token(cs, late, "x")},
+        {"top_solvers", "topsolvers_map", cut_inside(cs, late)},
+        {"graph_jumps", "jumpdist_edgeonly", join(std::to_string(count), graphs)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.program);
+        ASSERT_EQ(tool("shard", {row.problem, "--parts", "3", "--to", dir}, row.input).status, 0);
+        for (const char* p : {"part-0001.in", "part-0002.in", "part-0003.in"})
+            tool("batch", {"--part", row.program, dir + "/" + p}, "");
+        const runner::result one = single(row.program, row.input);
+        const runner::result joined = tool("batch", {"--join", row.program, dir}, "");
+        EXPECT_EQ(joined.out, one.out);
+        EXPECT_EQ(joined.status, one.status);
+        if (one.status == 0)
+            EXPECT_TRUE(one_report(joined.err)) << joined.err;
+        else
+            EXPECT_EQ(joined.err, one.err);
+    }
+    // A part that did not run is said, not passed over.
+    std::filesystem::remove(dir + "/part-0002.status");
+    const runner::result missing = tool("batch", {"--join", "jumpdist_edgeonly", dir}, "");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "batch: part-0002 has no result (" + dir +
+                               "/part-0002.status): it did not run or did not finish\n");
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Batch, ToolErrors) {
+    const std::string dir = fresh_dir("errors");
+    ASSERT_EQ(tool("shard", {"graph_jumps", "--parts", "2", "--to", dir}, "1\n1 0\n5\n").status, 0);
+    const std::string programs =
+        "the programs are jumpdist_setsweep, jumpdist_fullscan, jumpdist_top50, jumpdist_matrix, jumpdist_edgeonly, "
+        "jumpdist_sortedsweep, permfix_classmatch, permfix_dequepair, permfix_exhaustive, lettercollapse, "
+        "topsolvers_map, topsolvers_table";
+    const std::string usage =
+        "usage: batch PROGRAM [--jobs N] < input > output | batch --part PROGRAM FILE.in | batch --join PROGRAM DIR";
+    const struct {
+        const char* tool;
+        std::vector<std::string> args;
+        std::string err;
+    } rows[] = {
+        {"batch", {}, usage},
+        {"batch", {"nosuch"}, "unknown program \"nosuch\"; " + programs},
+        {"batch", {"../bin/jumpdist_setsweep"}, "unknown program \"../bin/jumpdist_setsweep\"; " + programs},
+        {"batch", {"jumpdist_setsweep", "--jobs", "0"}, "--jobs wants a whole number from 1 to 1024, found \"0\""},
+        {"batch", {"jumpdist_setsweep", "--jobs", "4x"}, "--jobs wants a whole number from 1 to 1024, found \"4x\""},
+        {"batch", {"jumpdist_setsweep", "--jobs", "1025"}, "--jobs wants a whole number from 1 to 1024, found \"1025\""},
+        {"batch", {"jumpdist_setsweep", "--jobs"}, usage},
+        {"batch", {"jumpdist_setsweep", "--fast"}, usage},
+        {"batch", {"--join", "permfix_dequepair", dir}, dir + " holds parts of graph_jumps, and permfix_dequepair answers permutation"},
+        {"batch", {"--join", "jumpdist_setsweep", dir + "/none"}, "cannot read " + dir + "/none/index: No such file or directory"},
+        {"batch", {"--part", "jumpdist_setsweep", dir + "/index"}, "a part's file ends in .in, not " + dir + "/index"},
+        {"shard", {}, "usage: shard PROBLEM --parts N --to DIR < input"},
+        {"shard", {"graph"}, "unknown problem \"graph\"; the problems are graph_jumps, permutation, letter_collapse, top_solvers"},
+        {"shard", {"graph_jumps", "--parts", "0", "--to", dir}, "--parts wants a whole number from 1 to 9999, found \"0\""},
+        {"shard", {"graph_jumps", "--parts", "10000", "--to", dir}, "--parts wants a whole number from 1 to 9999, found \"10000\""},
+        {"shard", {"graph_jumps", "--parts", "2"}, "usage: shard PROBLEM --parts N --to DIR < input"},
+        {"shard", {"graph_jumps", "--parts", "2", "--to", "/dev/null/parts"}, "cannot make /dev/null/parts: Not a directory"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.err);
+        const runner::result r = tool(row.tool, row.args, "1\n1 0\n5\n");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, std::string(row.tool) + ": " + row.err + "\n");
+        EXPECT_EQ(r.out, "");
+    }
+    for (const char* t : {"batch", "shard"}) {
+        const runner::result help = tool(t, {"--help"}, "");
+        EXPECT_EQ(help.status, 0);
+        EXPECT_NE(help.out.find(t == std::string("batch") ? "--jobs N" : "--parts N"), std::string::npos) << help.out;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace

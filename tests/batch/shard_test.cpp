@@ -1,0 +1,138 @@
+// shard: parts that are complete inputs, cut where test cases end, so that
+// the program run on each part in turn writes the whole input's answers.
+#include "batch.hpp"
+
+#include <random>
+#include <sstream>
+
+namespace {
+
+using namespace batch_tests;
+
+struct index_row {
+    std::string name;
+    long before = 0, lines = 0;
+};
+
+std::vector<index_row> index_of(const std::string& dir) {
+    std::istringstream in(read(dir + "/index"));
+    std::string problem;
+    std::size_t n = 0;
+    in >> problem >> n;
+    std::vector<index_row> rows(n);
+    for (index_row& r : rows) in >> r.name >> r.before >> r.lines;
+    return rows;
+}
+
+// Shards `input` into `parts`, runs every program on each part in turn and
+// expects the answers of one run on the whole input; at least `cut` parts
+// must hold test cases, so that the input was really cut.
+void through_the_parts(const std::string& problem, const std::vector<std::string>& programs, const std::string& input,
+                       int parts, std::size_t cut) {
+    const std::string dir = fresh_dir("parts");
+    const runner::result r = tool("shard", {problem, "--parts", std::to_string(parts), "--to", dir}, input);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto index = index_of(dir);
+    ASSERT_EQ(index.size(), static_cast<std::size_t>(parts));
+    std::size_t holding = 1;
+    while (holding < index.size() && index[holding].before > index[holding - 1].before) ++holding;
+    EXPECT_GE(holding, cut);
+    for (const std::string& program : programs) {
+        SCOPED_TRACE(program);
+        std::string joined;
+        for (const index_row& row : index) {
+            runner::options opt;
+            const int fd = ::open((dir + "/" + row.name + ".in").c_str(), O_RDONLY);
+            opt.stdin_fd = fd;
+            const runner::result part = single(program, "", opt);
+            ::close(fd);
+            EXPECT_EQ(part.status, 0) << row.name << ": " << part.err;
+            joined += part.out;
+        }
+        EXPECT_EQ(joined, single(program, input).out);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Shard, PartsThroughTheProgramGiveTheWholeAnswer) {
+    for (const problem& pb : problems) {
+        SCOPED_TRACE(pb.name);
+        through_the_parts(pb.name, pb.programs, join("240", cases(pb.name, 240, 21)), 5, 5);
+    }
+}
+
+// Separators of every kind and length, and tokens far longer than a read
+// chunk, so that cuts, skipped tokens and parsed lengths fall across the
+// chunks' ends: a miscounted token would move a cut off a test case's end.
+TEST(Shard, AnyWhiteSpaceAndTokensAcrossChunks) {
+    std::mt19937_64 g(7);
+    const char* separators[] = {" ", "\t", "\n", "\r\n", "\v", "\f", "  \n\t\r", "\n\n\n"};
+    auto spaced = [&](const std::string& text) {
+        std::string s;
+        for (char c : text) s += c == ' ' || c == '\n' ? separators[g() % 8] : std::string(1, c);
+        return s;
+    };
+    // Graphs whose n and m are written with up to 60000 leading zeros.
+    std::string graphs = "60\n";
+    for (const std::string& c : cases("graph_jumps", 60, 9)) {
+        std::istringstream in(c);
+        std::string n, m;
+        in >> n >> m;
+        std::string rest;
+        std::getline(in, rest, '\0');
+        graphs += std::string(g() % 60000, '0') + n + " " + std::string(g() % 60000, '0') + m + spaced(rest);
+    }
+    through_the_parts("graph_jumps", {"jumpdist_setsweep", "jumpdist_top50"}, graphs, 7, 4);
+
+    // Words of up to 200000 letters; a long word also gets a zero-padded length.
+    std::string words = "30\n";
+    for (int k = 0; k < 30; ++k) {
+        const std::size_t len = 1 + g() % 200000;
+        std::string w(len, 'a');
+        for (char& c : w) c = static_cast<char>('a' + g() % 26);
+        words += std::string(g() % 3 == 0 ? 40000 : 0, '0') + std::to_string(len) + separators[g() % 8] + w +
+                 separators[g() % 8];
+    }
+    through_the_parts("letter_collapse", {"lettercollapse"}, words, 6, 4);
+}
+
+// The parts of an input read from a file, in one pass, are those of the
+// same bytes through a pipe, copied first.
+TEST(Shard, FileAndPipeGiveTheSameParts) {
+    const std::string input = join("240", cases("permutation", 240, 11));
+    const std::string piped = fresh_dir("piped"), filed = fresh_dir("filed"), file = filed + ".txt";
+    ASSERT_EQ(tool("shard", {"permutation", "--parts", "4", "--to", piped}, input).status, 0);
+    {
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_EQ(::write(fd, input.data(), input.size()), static_cast<ssize_t>(input.size()));
+        ::close(fd);
+    }
+    runner::options opt;
+    const int fd = ::open(file.c_str(), O_RDONLY);
+    opt.stdin_fd = fd;
+    ASSERT_EQ(tool("shard", {"permutation", "--parts", "4", "--to", filed}, "", opt).status, 0);
+    ::close(fd);
+    for (const char* f : {"index", "part-0001.in", "part-0002.in", "part-0003.in", "part-0004.in"}) {
+        SCOPED_TRACE(f);
+        EXPECT_EQ(read(filed + "/" + f), read(piped + "/" + f));
+        EXPECT_FALSE(read(filed + "/" + f).empty());
+    }
+    for (const std::string& d : {piped, filed, file}) std::filesystem::remove_all(d);
+}
+
+// Part line L is whole line L + lines, and the part's count is on its
+// first line with the rest of the whole input's line where it begins.
+TEST(Shard, PartLayout) {
+    const std::string dir = fresh_dir("layout");
+    const std::string input = "\n3 1 a\n2\nbc 1\nd\n";
+    ASSERT_EQ(tool("shard", {"letter_collapse", "--parts", "3", "--to", dir}, input).status, 0);
+    EXPECT_EQ(read(dir + "/index"), "letter_collapse 3\npart-0001 0 1\npart-0002 1 1\npart-0003 2 3\n");
+    std::string count(10, ' ');  // the count's ten places
+    count[0] = '1';
+    EXPECT_EQ(read(dir + "/part-0001.in"), count + " 1 a");
+    EXPECT_EQ(read(dir + "/part-0002.in"), count + "\n2\nbc");
+    EXPECT_EQ(read(dir + "/part-0003.in"), count + " 1\nd\n");
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
