@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <memory_resource>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "frame/frame.hpp"
+#include "graph_jumps/lists.hpp"
 
 namespace graph_jumps {
 
@@ -27,6 +29,16 @@ inline void read_edges(std::int32_t n, std::int32_t m, std::pmr::vector<edge>& o
         const std::int32_t w = frame::in.i32(0, INT32_MAX, "weight");
         out.push_back({u, v, w});
     }
+}
+
+// Reads m edges as read_edges does and makes g the lists of n vertices, as
+// fill_both_ways does. The edges are held on the heap until all are read,
+// so that the lists are filled once at their final length, and given back
+// then. O(n + m).
+inline void read_lists(std::int32_t n, std::int32_t m, lists<std::pair<std::int32_t, std::int32_t>>& g) {
+    std::pmr::vector<edge> read(std::pmr::new_delete_resource());
+    read_edges(n, m, read);
+    fill_both_ways(g, static_cast<std::size_t>(n), read);
 }
 
 // The answer line: every distance followed by one blank, then a newline.
