@@ -6,11 +6,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory_resource>
-#include <set>
+#include <span>
 #include <utility>
 #include <vector>
 
 #include "frame/frame.hpp"
+#include "graph_jumps/bit_set.hpp"
+#include "graph_jumps/lists.hpp"
 
 using i32 = std::int32_t;
 using i64 = std::int64_t;
@@ -37,7 +39,7 @@ inline bool before(const state& a, const state& b) {
 }
 
 // The frontier: a binary heap over a growable array, smallest entry on top.
-using heap = std::pmr::vector<state>;
+using heap = std::vector<state>;
 struct after {
     bool operator()(const state& a, const state& b) const { return before(b, a); }
 };
@@ -74,47 +76,49 @@ void test_case() {
         frame::out.put('\n');
         return;
     }
-    // The lists, the set's nodes and the frontier come from one arena that
-    // is given back whole at the end of the test case: no allocation or
-    // release per node.
+    // What has its final size when made (the lists, the distances, the set)
+    // comes from one arena given back whole at the end of the test case;
+    // what grows or is dropped early (the prices and edges while read, the
+    // frontier, R) comes from the heap, which reuses what they give back.
     std::pmr::monotonic_buffer_resource arena(first_block, sizeof first_block);
     // Prices first: memory grows with the input actually present.
-    std::pmr::vector<i64> price(&arena);
+    std::vector<i64> price;
     price.reserve(std::min<i32>(n, 1 << 16));
     for (i32 i = 0; i < n; ++i) price.push_back(frame::in.i64(0, max_cost, "jump price"));
-    // The edges are held until all are read, so that every list is
-    // reserved once at its final length instead of growing step by step.
-    struct edge {
-        i32 u, v;
-        i64 w;
-    };
-    std::pmr::vector<edge> edges(&arena);
-    edges.reserve(std::min<i32>(m, 1 << 16));
-    std::pmr::vector<i32> degree(n, 1, &arena);  // the jump-node entry first
-    for (i32 e = 0; e < m; ++e) {
-        const i32 u = frame::in.i32(1, n, "edge endpoint") - 1;
-        const i32 v = frame::in.i32(1, n, "edge endpoint") - 1;
-        const i64 w = frame::in.i64(0, max_cost, "weight");
-        edges.push_back({u, v, w});
-        ++degree[u];
-        ++degree[v];
-    }
-    std::pmr::vector<std::pmr::vector<entry>> adj(2 * static_cast<std::size_t>(n), &arena);
-    for (i32 i = 0; i < n; ++i) {
-        adj[i].reserve(static_cast<std::size_t>(degree[i]));
-        adj[i].emplace_back(n + i, price[i]);
-    }
-    for (const edge& e : edges) {
-        adj[e.u].emplace_back(e.v, e.w);
-        adj[e.v].emplace_back(e.u, e.w);
+    // adj: list k < n is the step to k's jump node, then k's edges in input
+    // order. The lists of the jump nodes are empty and not stored: only
+    // vertices are ever relaxed. The edges are held until all are read, so
+    // that the lists are filled once at their final length.
+    graph_jumps::lists<entry> adj(&arena);
+    {
+        struct edge {
+            i32 u, v;
+            i64 w;
+        };
+        std::vector<edge> edges;
+        edges.reserve(std::min<i32>(m, 1 << 16));
+        for (i32 e = 0; e < m; ++e) {
+            const i32 u = frame::in.i32(1, n, "edge endpoint") - 1;
+            const i32 v = frame::in.i32(1, n, "edge endpoint") - 1;
+            const i64 w = frame::in.i64(0, max_cost, "weight");
+            edges.push_back({u, v, w});
+        }
+        graph_jumps::fill(adj, static_cast<std::size_t>(n), [&](auto emit) {
+            for (i32 i = 0; i < n; ++i) emit(i, {n + i, price[i]});
+            for (const edge& e : edges) {
+                emit(e.u, {e.v, e.w});
+                emit(e.v, {e.u, e.w});
+            }
+        });
     }
 
     std::pmr::vector<i64> layer_dist[2] = {std::pmr::vector<i64>(2 * std::size_t(n), inf, &arena),
                                            std::pmr::vector<i64>(2 * std::size_t(n), inf, &arena)};
     layer_dist[0][0] = 0;
-    std::pmr::set<i32> unreached(&arena);
-    for (i32 i = 1; i < n; ++i) unreached.insert(unreached.end(), i);
-    heap frontier(&arena);
+    // The ordered set of unreached vertices, as bits: vertex 0 is never a
+    // member, and jump nodes are never members either.
+    graph_jumps::bit_set unreached(static_cast<std::size_t>(n), 1, &arena);
+    heap frontier;
     push(frontier, {0, 0, 0});
 
     auto relax = [&](i32 x, i32 s) {
@@ -127,7 +131,7 @@ void test_case() {
             }
         }
     };
-    std::pmr::vector<i32> reached(&arena);  // R of the sweep, reused
+    std::vector<i32> reached;  // R of the sweep, reused
     while (!frontier.empty()) {
         const auto [d, x, s] = pop(frontier);
         if (d != layer_dist[s][x]) continue;
@@ -142,13 +146,14 @@ void test_case() {
         }
         // Jump node of u: sort u's list once, then sweep the unreached.
         const i32 u = x - n;
-        std::pmr::vector<entry>& list = adj[u];
-        std::sort(list.begin(), list.end());
+        const std::span<entry> list = adj[u];
+        std::ranges::sort(list);
         if (unreached.empty()) continue;
         const i64 c = layer_dist[0][u] + price[u];
         std::size_t j = 0;
         reached.clear();
-        for (i32 y : unreached) {
+        for (std::size_t at = unreached.next(0); at != graph_jumps::bit_set::none; at = unreached.next(at + 1)) {
+            const i32 y = static_cast<i32>(at);
             while (j < list.size() && list[j].first < y) ++j;
             if (j < list.size() && list[j].first == y) {
                 ++j;  // a neighbour: no jump to it
@@ -164,7 +169,7 @@ void test_case() {
             // make the sweeps quadratic.
             reached.push_back(y);
         }
-        for (i32 y : reached) unreached.erase(y);
+        for (i32 y : reached) unreached.erase(static_cast<std::size_t>(y));
     }
 
     for (i32 i = 0; i < n; ++i) {
