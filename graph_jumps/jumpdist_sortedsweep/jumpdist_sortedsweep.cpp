@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <memory_resource>
 #include <set>
 #include <utility>
@@ -14,7 +13,10 @@
 
 #include "frame/frame.hpp"
 #include "frame/idle_file.hpp"
+#include "graph_jumps/bit_set.hpp"
 #include "graph_jumps/format.hpp"
+#include "graph_jumps/lists.hpp"
+#include "graph_jumps/node_pool.hpp"
 
 using i32 = std::int32_t;
 using i64 = std::int64_t;
@@ -25,7 +27,13 @@ constexpr i64 inf = 10000000000000000;
 // stays within 64 bits. Weights are 32-bit and need no bound of their own.
 constexpr i64 max_price = INT64_MAX - inf;
 
-using adjacency = std::pmr::vector<std::pmr::map<i32, i64>>;  // per vertex: neighbour -> weight
+// Per vertex, a map from neighbour to weight: its (neighbour, weight)
+// entries sorted by neighbour, one per neighbour, held as offsets into one
+// array. The maps are built once and never change, so a sorted list serves
+// as an ordered map: the searches visit it in ascending order as a tree's
+// walk would, the sweep looks neighbours up with a cursor that only moves
+// forward, and there is no node per entry.
+using adjacency = graph_jumps::lists<std::pair<i32, i64>>;
 
 // Two idle files in the working directory; no data passes through them.
 // The output file is opened for appending, so a file of that name keeps
@@ -35,9 +43,9 @@ frame::idle_file out("output.txt", frame::idle_file::append);
 
 // Lowers `dist` in place by Dijkstra over the edges, starting with every
 // vertex in the ordered set at its current distance; outdated pairs are
-// skipped when they surface. The set's nodes are recycled through a pool,
-// so the queue stays within the memory of its largest size.
-// O((n + m) log n).
+// skipped when they surface. The set's nodes come from the resource of
+// `dist`, a node pool, so the nodes one search frees serve its later pairs
+// and the next search. O((n + m) log n).
 void dijkstra(const adjacency& adj, std::pmr::vector<i64>& dist) {
     std::pmr::set<std::pair<i64, i32>> queue(dist.get_allocator().resource());
     for (i32 i = 0; i < static_cast<i32>(dist.size()); ++i) queue.emplace_hint(queue.end(), dist[i], i);
@@ -56,10 +64,11 @@ void dijkstra(const adjacency& adj, std::pmr::vector<i64>& dist) {
 
 // Distances with at most one jump: two searches around the sorted sweep.
 // The sweep visits each remaining vertex until it leaves (n in all) plus
-// each source's neighbours (2m in all), one map look-up per visit:
-// O((n + m) log n). Everything it builds comes from the maps' memory.
-std::pmr::vector<i64> solve(const adjacency& adj, const std::pmr::vector<i64>& price) {
-    std::pmr::memory_resource* mem = adj.get_allocator().resource();
+// each source's neighbours (2m in all); its look-ups move a cursor forward
+// through the source's sorted map, at most its length in all: O(n + m)
+// beyond the searches' O((n + m) log n). Everything it builds comes from
+// `mem`.
+std::pmr::vector<i64> solve(const adjacency& adj, const std::pmr::vector<i64>& price, std::pmr::memory_resource* mem) {
     const i32 n = static_cast<i32>(adj.size());
     std::pmr::vector<i64> dist(static_cast<std::size_t>(n), inf, mem);
     dist[0] = 0;
@@ -68,22 +77,24 @@ std::pmr::vector<i64> solve(const adjacency& adj, const std::pmr::vector<i64>& p
     // The values are fixed by the first search; handed-out values never
     // change them.
     std::pmr::vector<std::pair<i64, i32>> order(static_cast<std::size_t>(n), mem);
-    std::pmr::set<i32> remaining(mem);
-    for (i32 i = 0; i < n; ++i) {
-        order[i] = {dist[i] + price[i], i};
-        remaining.insert(remaining.end(), i);
-    }
+    for (i32 i = 0; i < n; ++i) order[i] = {dist[i] + price[i], i};
     std::sort(order.begin(), order.end());
+    // The remaining set as bits: an ordered set of 0..n-1 in n/8 bytes.
+    graph_jumps::bit_set remaining(static_cast<std::size_t>(n), 0, mem);
     std::pmr::vector<i32> removal(mem);
     for (auto [c, v] : order) {
         if (remaining.empty()) break;
         removal.clear();
-        for (i32 u : remaining) {
-            if (adj[v].contains(u)) continue;  // a neighbour stays for a later source
+        const auto near = adj[v];
+        std::size_t j = 0;  // the first neighbour of v not below u
+        for (std::size_t at = remaining.next(0); at != graph_jumps::bit_set::none; at = remaining.next(at + 1)) {
+            const i32 u = static_cast<i32>(at);
+            while (j < near.size() && near[j].first < u) ++j;
+            if (j < near.size() && near[j].first == u) continue;  // a neighbour stays for a later source
             if (c < dist[u]) dist[u] = c;
             removal.push_back(u);
         }
-        for (i32 u : removal) remaining.erase(u);
+        for (i32 u : removal) remaining.erase(static_cast<std::size_t>(u));
     }
 
     dijkstra(adj, dist);
@@ -95,57 +106,51 @@ std::pmr::vector<i64> solve(const adjacency& adj, const std::pmr::vector<i64>& p
 alignas(std::max_align_t) std::byte first_block[1 << 16];
 
 // One test case: read the prices and the first edge of every joined pair,
-// solve, print the line and flush it. O(m log n) around solve.
+// solve, print the line and flush it. O(m log m) around solve.
 void test_case() {
     const i32 n = frame::in.i32(0, INT32_MAX, "n");
     const i32 m = frame::in.i32(0, INT32_MAX, "m");
-    // The maps' nodes and every array of the test case come from one arena
-    // that is given back whole at its end: no allocation or release per node.
+    // What has its final size when made comes from one arena given back
+    // whole at the end of the test case, through a node pool that hands
+    // the queue's freed nodes to its next pairs; the prices and edges,
+    // growing while read, come from the heap, which reuses what they give
+    // back.
     std::pmr::monotonic_buffer_resource arena(first_block, sizeof first_block);
+    graph_jumps::node_pool pool(&arena);
     // Prices first: memory grows with the input actually present.
-    std::pmr::vector<i64> price(&arena);
+    std::pmr::vector<i64> price(std::pmr::new_delete_resource());
     price.reserve(std::min<i32>(n, 1 << 16));
     for (i32 i = 0; i < n; ++i) price.push_back(frame::in.i64(0, max_price, "jump price"));
-    // The edges are held until all are read and then handed to the maps
-    // vertex by vertex, each vertex's in input order: a map keeps the same
-    // first edge per neighbour as when filled edge by edge, and its nodes
-    // lie side by side in the arena.
-    struct half {
-        i32 x, y;
-        i64 w;
-    };
-    std::pmr::vector<half> edges(&arena);
-    edges.reserve(std::min<i32>(m, 1 << 16));
-    std::pmr::vector<i32> start(static_cast<std::size_t>(n) + 1, 0, &arena);
-    for (i32 e = 0; e < m; ++e) {
-        const i32 x = frame::in.i32(1, n, "edge endpoint") - 1;
-        const i32 y = frame::in.i32(1, n, "edge endpoint") - 1;
-        const i64 w = frame::in.i32(0, INT32_MAX, "weight");
-        edges.push_back({x, y, w});
-        ++start[x + 1];
-        ++start[y + 1];
-    }
+    std::pmr::vector<graph_jumps::edge> edges(std::pmr::new_delete_resource());
+    graph_jumps::read_edges(n, m, edges);
     if (n == 0) {
         frame::out.put('\n');
         frame::out.flush();
         return;
     }
-    for (i32 i = 0; i < n; ++i) start[i + 1] += start[i];
-    // Each vertex's (neighbour, weight) entries in input order: a stable
-    // bucket fill by vertex.
-    std::pmr::vector<std::pair<i32, i64>> incident(2 * edges.size(), &arena);
-    {
-        std::pmr::vector<i32> next(start.begin(), start.end() - 1, &arena);
-        for (const half& e : edges) {
-            incident[next[e.x]++] = {e.y, e.w};
-            incident[next[e.y]++] = {e.x, e.w};
+    // Every vertex's entries in input order, the weight standing in for the
+    // edge's number; sorted, the first edge of each neighbour comes first,
+    // and it alone is kept, with its weight widened to 64 bits.
+    adjacency adj(&pool);
+    graph_jumps::fill(adj, static_cast<std::size_t>(n), [&](auto emit) {
+        for (i32 e = 0; e < m; ++e) {
+            emit(edges[e].u, {edges[e].v, e});
+            emit(edges[e].v, {edges[e].u, e});
         }
+    });
+    std::size_t kept = 0;
+    for (i32 x = 0; x < n; ++x) {
+        const auto list = adj[x];
+        std::sort(list.begin(), list.end());
+        adj.start[x] = kept;
+        for (std::size_t k = 0; k < list.size(); ++k)
+            if (k == 0 || list[k].first != list[k - 1].first)  // a later edge between the two is dropped
+                adj.entries[kept++] = {list[k].first, edges[list[k].second].w};
     }
-    adjacency adj(static_cast<std::size_t>(n), &arena);
-    for (i32 x = 0; x < n; ++x)
-        for (i32 k = start[x]; k < start[x + 1]; ++k)
-            adj[x].try_emplace(incident[k].first, incident[k].second);  // a later edge between the two is dropped
-    graph_jumps::write_line(solve(adj, price));
+    adj.start[n] = kept;
+    adj.entries.resize(kept);
+    edges = {};
+    graph_jumps::write_line(solve(adj, price, &pool));
     frame::out.flush();
 }
 
