@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "frame/frame.hpp"
-#include "graph_jumps/format.hpp"
 #include "frame/random.hpp"
+#include "graph_jumps/format.hpp"
+#include "graph_jumps/lists.hpp"
+#include "graph_jumps/node_pool.hpp"
 
 using i32 = std::int32_t;
 using i64 = std::int64_t;
@@ -28,7 +30,10 @@ constexpr i64 inf = 10000000000000000;
 // Jump sources besides vertex 1.
 constexpr i32 sources = 50;
 
-std::vector<std::pair<i32, i32>> g[max_n];  // (neighbour, weight)
+// Per vertex, its (neighbour, weight) pairs in input order: one list per
+// vertex, held as offsets into one array, whose capacity stays for later
+// test cases.
+graph_jumps::lists<std::pair<i32, i32>> g;
 i32 c[max_n];
 i64 dist1[max_n];
 i64 dist2[max_n];
@@ -53,6 +58,11 @@ void search(queue_set& queue, i64* d) {
     }
 }
 
+// A joined pair (smaller, larger) as one number that orders as the pair.
+inline std::uint64_t key(i32 a, i32 b) {
+    return std::uint64_t(static_cast<std::uint32_t>(std::min(a, b))) << 32 | static_cast<std::uint32_t>(std::max(a, b));
+}
+
 // First block of every test case's arena: a small test case allocates
 // nothing beyond it, a large one takes further blocks from the heap.
 alignas(std::max_align_t) std::byte first_block[1 << 16];
@@ -64,43 +74,30 @@ void solve() {
     const i32 m = frame::in.i32(0, INT32_MAX, "m");
     std::fill(dist1, dist1 + n, inf);
     std::fill(dist2, dist2 + n, inf);
-    for (i32 i = 0; i < n; ++i) g[i].clear();  // capacity stays for later test cases
     for (i32 i = 0; i < n; ++i) c[i] = frame::in.i32(0, INT32_MAX, "jump price");
-    // The edge set, the queue and the arrays of the test case come from one
-    // arena that is given back whole at its end: no allocation or release
-    // per node.
+    // The edge set, the queue's nodes and the candidates come from one arena
+    // given back whole at the end of the test case, the nodes through a pool
+    // that hands a node the queue frees to its next pair.
     std::pmr::monotonic_buffer_resource arena(first_block, sizeof first_block);
-    // The edges are held until all are read, so that every list is reserved
-    // once at its final length and then filled in input order.
-    std::pmr::vector<graph_jumps::edge> read(&arena);
-    graph_jumps::read_edges(n, m, read);
+    graph_jumps::node_pool pool(&arena);
+    graph_jumps::read_lists(n, m, g);
     if (n == 0) {
         frame::out.put('\n');
         return;
     }
-    {
-        std::pmr::vector<i32> degree(static_cast<std::size_t>(n), 0, &arena);
-        for (const graph_jumps::edge& e : read) {
-            ++degree[e.u];
-            ++degree[e.v];
-        }
-        for (i32 i = 0; i < n; ++i) g[i].reserve(static_cast<std::size_t>(degree[i]));
-    }
-    // The joined pairs go into the set in ascending order: the same set as
-    // when inserted edge by edge, each insertion at the end, and its nodes
-    // lie in key order, so the look-ups of one source stay close together.
-    std::pmr::vector<std::pair<i32, i32>> pairs(&arena);
-    pairs.reserve(read.size());
-    for (const graph_jumps::edge& e : read) {
-        g[e.u].emplace_back(e.v, e.w);
-        g[e.v].emplace_back(e.u, e.w);
-        pairs.emplace_back(std::min(e.u, e.v), std::max(e.u, e.v));
-    }
-    std::sort(pairs.begin(), pairs.end());
-    std::pmr::set<std::pair<i32, i32>> edges(&arena);  // joined pairs (smaller, larger)
-    for (const auto& pr : pairs) edges.emplace_hint(edges.end(), pr);
+    // The edge set: the joined pairs sorted, each once, a flat ordered set
+    // that answers a look-up by binary search as a tree does by descent,
+    // in 8 bytes a pair instead of a node of 40. Every edge stands in the
+    // lists of both its ends; the end with the smaller index gives its pair.
+    std::pmr::vector<std::uint64_t> edges(&arena);
+    edges.reserve(g.entries.size() / 2 + 1);
+    for (i32 x = 0; x < n; ++x)
+        for (auto [y, w] : g[x])
+            if (x <= y) edges.push_back(key(x, y));
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
 
-    queue_set queue(&arena);
+    queue_set queue(&pool);
     dist1[0] = 0;
     queue.emplace(0, 0);
     search(queue, dist1);
@@ -119,7 +116,7 @@ void solve() {
     auto jump_from = [&](i32 s, i32 p) {
         const i64 value = dist1[s] + p;
         for (i32 j = 0; j < n; ++j)
-            if (value < dist2[j] && !edges.contains({std::min(s, j), std::max(s, j)})) dist2[j] = value;
+            if (value < dist2[j] && !std::binary_search(edges.begin(), edges.end(), key(s, j))) dist2[j] = value;
     };
     const i32 k = std::min(n, sources);
     for (i32 t = 0; t < k; ++t) jump_from(std::get<2>(candidates[t]), std::get<0>(candidates[t]));
