@@ -10,6 +10,8 @@
 
 #include "frame/frame.hpp"
 #include "graph_jumps/format.hpp"
+#include "graph_jumps/lists.hpp"
+#include "graph_jumps/node_pool.hpp"
 
 using i32 = std::int32_t;
 using i64 = std::int64_t;
@@ -21,7 +23,11 @@ constexpr i32 max_n = 200010;
 // every sum stays within 64 bits.
 constexpr i64 inf = 10000000000000000;
 
-std::vector<std::pair<i32, i32>> g[max_n];  // (neighbour, weight)
+// Per vertex, its (neighbour, weight) pairs: one list per vertex, held as
+// offsets into one array, whose capacity stays for later test cases.
+graph_jumps::lists<std::pair<i32, i32>> g;
+// The jump prices. Nothing reads them, but the method stores them: kept on
+// purpose, not dead code.
 i32 c[max_n];
 i64 dist1[max_n];
 
@@ -36,40 +42,21 @@ void solve() {
     const i32 n = frame::in.i32(0, max_n, "n");
     const i32 m = frame::in.i32(0, INT32_MAX, "m");
     std::fill(dist1, dist1 + n, inf);
-    for (i32 i = 0; i < n; ++i) g[i].clear();  // capacity stays for later test cases
     for (i32 i = 0; i < n; ++i) c[i] = frame::in.i32(0, INT32_MAX, "jump price");
-    // The queue's nodes and the edges as read come from one arena that is
-    // given back whole at the end of the test case.
-    std::pmr::monotonic_buffer_resource arena(first_block, sizeof first_block);
-    // The edges are held until all are read, so that every list is filled
-    // once at its final length.
-    std::pmr::vector<graph_jumps::edge> read(&arena);
-    graph_jumps::read_edges(n, m, read);
+    graph_jumps::read_lists(n, m, g);
     if (n == 0) {
         frame::out.put('\n');
         return;
     }
-    // Each vertex's entries in input order, bucket by bucket, then copied
-    // into its list in one go: the lists are written vertex after vertex
-    // instead of at random.
-    {
-        std::pmr::vector<i32> start(static_cast<std::size_t>(n) + 1, 0, &arena);
-        for (const graph_jumps::edge& e : read) {
-            ++start[e.u + 1];
-            ++start[e.v + 1];
-        }
-        for (i32 i = 0; i < n; ++i) start[i + 1] += start[i];
-        std::pmr::vector<std::pair<i32, i32>> entries(2 * read.size(), &arena);
-        std::pmr::vector<i32> next(start.begin(), start.end() - 1, &arena);
-        for (const graph_jumps::edge& e : read) {
-            entries[next[e.u]++] = {e.v, e.w};
-            entries[next[e.v]++] = {e.u, e.w};
-        }
-        for (i32 i = 0; i < n; ++i) g[i].assign(entries.begin() + start[i], entries.begin() + start[i + 1]);
-    }
-    for (i32 i = 0; i < n; ++i) std::sort(g[i].begin(), g[i].end());
+    // The method sorts every list by neighbour and weight before the search.
+    // No answer depends on that order: kept on purpose, not dead code.
+    for (i32 i = 0; i < n; ++i) std::ranges::sort(g[i]);
 
-    std::pmr::set<std::pair<i64, i32>> queue(&arena);
+    // The queue's nodes come from a pool over the test case's arena: a node
+    // that leaves the queue is the next one to enter it.
+    std::pmr::monotonic_buffer_resource arena(first_block, sizeof first_block);
+    graph_jumps::node_pool pool(&arena);
+    std::pmr::set<std::pair<i64, i32>> queue(&pool);
     dist1[0] = 0;
     queue.emplace(0, 0);
     while (!queue.empty()) {
