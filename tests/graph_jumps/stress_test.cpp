@@ -126,6 +126,39 @@ TEST(GraphWorstCases, AnswersStayExact) {
     for (const subject& s : subjects) EXPECT_TRUE(attacked.contains(s.program)) << s.program << " has no worst-case family";
 }
 
+// Vertex 1 (price 5) reaches a hub (price 0) by an edge of weight 0; the
+// members of `far` hang on the hub by heavy edges. The hub's sweep hands 0
+// to every other vertex and leaves exactly `far` unreached, scattered over
+// 300000 vertices, across word and level boundaries of a bit set, with gaps
+// of every size; vertex 1's sweep must then find each of them. Answers:
+// 0 for vertex 1, the hub and the rest, 5 for the far ones.
+TEST(GraphLarge, SweepFindsScatteredSurvivors) {
+    const int n = 300000;
+    std::vector<bool> far(n, false);
+    for (int b : {63, 64, 4095, 4096, 262143, 262144})
+        for (int v = b - 1; v <= b + 1; ++v) far[v] = true;
+    for (int v = 2; v < 5000; ++v) far[v] = far[v] || (v * 2654435761u) % 97 == 0;
+    for (int v = 100000; v < 100200; ++v) far[v] = true;
+    far[n - 1] = true;
+    graph g;
+    g.n = n;
+    g.a.assign(n, 7);
+    g.a[0] = 5;
+    g.a[1] = 0;
+    g.edges.push_back({1, 2, 0});
+    std::vector<i64> want(n, 0);
+    for (int v = 2; v < n; ++v)
+        if (far[v]) {
+            g.edges.push_back({2, v + 1, 1000000000});
+            want[v] = 5;
+        }
+    for (const char* program : {"jumpdist_setsweep", "jumpdist_sortedsweep"}) {
+        const auto r = runner::run(runner::program(program), "1\n" + text(g));
+        ASSERT_EQ(r.status, 0) << program << ": " << r.err;
+        EXPECT_TRUE(r.out == line(want)) << program << " misses a survivor of the hub's sweep";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryProgram, GraphStress, testing::ValuesIn(subjects),
                          [](const testing::TestParamInfo<subject>& i) { return std::string(i.param.program); });
 
