@@ -115,8 +115,9 @@ void test_case() {
     std::pmr::vector<i64> layer_dist[2] = {std::pmr::vector<i64>(2 * std::size_t(n), inf, &arena),
                                            std::pmr::vector<i64>(2 * std::size_t(n), inf, &arena)};
     layer_dist[0][0] = 0;
-    // The ordered set of unreached vertices, as bits: vertex 0 is never a
-    // member, and jump nodes are never members either.
+    // The ordered set of unreached vertices, as bits (ascending visits,
+    // erase, emptiness, in n/8 bytes instead of a tree node per member).
+    // Vertex 0 is never a member, and jump nodes are never members either.
     graph_jumps::bit_set unreached(static_cast<std::size_t>(n), 1, &arena);
     heap frontier;
     push(frontier, {0, 0, 0});

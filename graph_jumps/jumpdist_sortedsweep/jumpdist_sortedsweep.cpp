@@ -79,7 +79,8 @@ std::pmr::vector<i64> solve(const adjacency& adj, const std::pmr::vector<i64>& p
     std::pmr::vector<std::pair<i64, i32>> order(static_cast<std::size_t>(n), mem);
     for (i32 i = 0; i < n; ++i) order[i] = {dist[i] + price[i], i};
     std::sort(order.begin(), order.end());
-    // The remaining set as bits: an ordered set of 0..n-1 in n/8 bytes.
+    // The remaining set as bits (ascending visits, erase, emptiness, in n/8
+    // bytes instead of a tree node per member).
     graph_jumps::bit_set remaining(static_cast<std::size_t>(n), 0, mem);
     std::pmr::vector<i32> removal(mem);
     for (auto [c, v] : order) {
