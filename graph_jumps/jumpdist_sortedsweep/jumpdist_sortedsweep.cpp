@@ -82,7 +82,10 @@ std::pmr::vector<i64> solve(const adjacency& adj, const std::pmr::vector<i64>& p
     // The remaining set as bits (ascending visits, erase, emptiness, in n/8
     // bytes instead of a tree node per member).
     graph_jumps::bit_set remaining(static_cast<std::size_t>(n), 0, mem);
+    // Never more than n at once: reserved once, it never grows, and the
+    // pages a sweep does not reach are never touched.
     std::pmr::vector<i32> removal(mem);
+    removal.reserve(static_cast<std::size_t>(n));
     for (auto [c, v] : order) {
         if (remaining.empty()) break;
         removal.clear();
