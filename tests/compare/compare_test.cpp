@@ -136,7 +136,7 @@ const row rows[] = {
      "permfix_classmatch exit 0 T M 1/1 0\n"
      "permfix_dequepair exit 0 T M 1/1 0\n"
      "permfix_exhaustive exit 1 T M 0/1 -\n\n"
-     " permfix_exhaustive: test case 1: n 13 is outside 0..11 (line 2)\n\n"
+     " permfix_exhaustive: test case 1: n 13 is outside 0..12 (line 2)\n\n"
      "test case 1, n = 13: least change count at least 0 (mismatched positions)\n"
      " permfix_classmatch valid, 0 changes\n"
      " permfix_dequepair valid, 0 changes\n"
@@ -190,22 +190,27 @@ TEST(Compare, ReportsExactlyTheKnownDifferences) {
     }
 }
 
-// A search of 11! candidates takes most of a second per test case, so twenty
-// of them cannot end within one; the others answer at once, even slowed
-// down by sanitizers, and are shown in full.
+// Every test case of n = 12 makes the exhaustive search score all 12!
+// candidates, about half a second's work on the machine these tests were
+// written on; ten thousand of them would take over an hour there, and still
+// over a second on a machine three thousand times faster. So the limit has
+// to stop it, whatever the machine's speed, while the linear programs answer
+// all of them at once, even slowed down by sanitizers.
 TEST(Compare, LimitStopsALongRun) {
-    std::string input = "20\n";
-    for (int i = 0; i < 20; ++i) input += "11\n2 3 4 5 6 7 8 9 10 11 1\n2\n1 2\n";
+    constexpr int cases = 10000;
+    std::string input = std::to_string(cases) + "\n";
+    for (int i = 0; i < cases; ++i) input += "12\n2 3 4 5 6 7 8 9 10 11 12 1\n2\n1 2\n";
     const auto got = compare({"permutation", "--limit", "1"}, input);
     EXPECT_EQ(got.status, 0) << got.err;
     const std::string out = steady(got.out);
-    EXPECT_NE(out.find("\npermfix_classmatch exit 0 T M 20/20 0\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("\npermfix_dequepair exit 0 T M 20/20 "), std::string::npos) << out;
+    const std::string all = " T M " + std::to_string(cases) + "/" + std::to_string(cases) + " ";
+    EXPECT_NE(out.find("\npermfix_classmatch exit 0" + all + "0\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("\npermfix_dequepair exit 0" + all), std::string::npos) << out;
     const std::string stopped = "\npermfix_exhaustive stopped T M ";
     const std::size_t at = out.find(stopped);
     ASSERT_NE(at, std::string::npos) << out;
     const std::string answered = out.substr(at + stopped.size(), out.find(' ', at + stopped.size()) - at - stopped.size());
-    EXPECT_TRUE(answered.size() >= 4 && answered.ends_with("/20") && std::stoi(answered) < 20) << out;
+    EXPECT_TRUE(answered.ends_with("/" + std::to_string(cases)) && std::stoi(answered) < cases) << out;
     EXPECT_NE(out.find("\n permfix_exhaustive: stopped after 1.000 s (--limit)\n"), std::string::npos) << out;
 }
 

@@ -69,7 +69,7 @@ struct contract {
 const contract programs[] = {
     {"permfix_classmatch", "2 3 1 \n", "2147483647", "2147483647"},
     {"permfix_dequepair", "2 3 1 \n", "100100", "100100"},
-    {"permfix_exhaustive", "2 3 1 ", "11", "2147483647"},
+    {"permfix_exhaustive", "2 3 1 ", "12", "2147483647"},
 };
 
 TEST(Permfix, BadInput) {
@@ -112,8 +112,10 @@ TEST(Permfix, OwnLimits) {
          "permfix_dequepair: test case 2: k 100101 is outside 0..100100 (line 7)\n"},
     });
     tables::check("permfix_exhaustive", {
-        {"n above the search bound", before + "12\n", "2 3 1 ", 1,
-         "permfix_exhaustive: test case 2: n 12 is outside 0..11 (line 5)\n"},
+        // every derangement changes all 12 positions: the first in order wins
+        {"n at the search bound", "1\n12\n1 2 3 4 5 6 7 8 9 10 11 12\n0\n", "2 1 4 3 6 5 8 7 10 9 12 11 ", 0, ""},
+        {"n above the search bound", before + "13\n", "2 3 1 ", 1,
+         "permfix_exhaustive: test case 2: n 13 is outside 0..12 (line 5)\n"},
     });
 }
 
