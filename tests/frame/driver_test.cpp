@@ -6,25 +6,17 @@
 #include <string_view>
 
 #include "runner.hpp"
+#include "support/report.hpp"
 
 namespace {
 
 using namespace std::chrono_literals;
+using report::is_report;
 
 std::string probe(char v) { return std::string(PROBE_DIR) + "/probe_" + v; }
 bool wide(char v) { return v == 'D' || v == 'F'; }
 bool reports(char v) { return v == 'A'; }
 bool tied(char v) { return v == 'E' || v == 'F'; }
-
-// True when s is exactly the run report: the two lines, the elapsed time a
-// whole (possibly negative) number of milliseconds.
-bool is_report(std::string_view s) {
-    constexpr std::string_view head = "Quenmarsh is the best\nExecution time: ", tail = " ms\n";
-    if (!s.starts_with(head) || !s.ends_with(tail)) return false;
-    std::string_view ms = s.substr(head.size(), s.size() - head.size() - tail.size());
-    if (ms.starts_with('-')) ms.remove_prefix(1);
-    return !ms.empty() && ms.find_first_not_of("0123456789") == std::string_view::npos;
-}
 
 class Variant : public testing::TestWithParam<char> {};
 
