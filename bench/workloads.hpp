@@ -1,7 +1,7 @@
 #pragma once
 // Seeded workloads of the benchmarks: valid inputs at the sizes the programs
 // are meant for, the same bytes on every machine for a given seed (the
-// draws are splitmix64 reduced by multiply-high, no library distribution).
+// draws are splitmix64 reduced by remainder, no library distribution).
 #include <algorithm>
 #include <charconv>
 #include <cstdint>

@@ -32,6 +32,9 @@ struct variant {
     bool report;     // the run report on standard error after the last test case
 };
 
+// B and C are alike: their loops differ only in how they count down,
+// which runs the same test cases for every count. Both are kept on
+// purpose, so that each program names the variant it was designed with.
 inline constexpr variant A{32, false, true};
 inline constexpr variant B{32, false, false};
 inline constexpr variant C{32, false, false};

@@ -1,8 +1,9 @@
-// permfix_classmatch: a class-respecting permutation without fixed points
-// that changes as few positions of p as it can, in linear time. Positions
-// whose value already has their class keep it; within each class the
-// displaced values are handed to the mismatched positions in one forward
-// sweep that never gives a position its own index.
+// permfix_classmatch: a class-respecting permutation in linear time.
+// Positions whose value already has their class keep it, fixed points of p
+// among them; within each class the displaced values are handed to the
+// mismatched positions in one forward sweep that never gives a position its
+// own index. When p has no fixed point, the answer is a valid one with the
+// least change count.
 #include <algorithm>
 #include <cstdint>
 #include <string>

@@ -11,7 +11,8 @@ struct program {
 };
 
 const program programs[] = {
-    {"jumpdist_fullscan", false}, {"jumpdist_top50", true}, {"jumpdist_matrix", true}, {"jumpdist_sortedsweep", false},
+    {"jumpdist_setsweep", false}, {"jumpdist_fullscan", false}, {"jumpdist_top50", true},
+    {"jumpdist_matrix", true},     {"jumpdist_sortedsweep", false},
 };
 
 TEST(GraphFormat, SameBytesFromEveryJumpingProgram) {

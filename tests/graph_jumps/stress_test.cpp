@@ -23,7 +23,11 @@ struct subject {
     std::function<std::vector<i64>(const graph&)> oracle;
     int max_n;
     i64 max_cost;
-    i64 large_cost;                // the largest cost the program accepts in weights and prices alike
+    // A large cost for weights and prices alike: the largest the program
+    // accepts in both where that is 2^31 - 1; for jumpdist_setsweep, which
+    // accepts far more, 10^18, above its no-route value and small enough
+    // that the oracle's sums over six vertices stay within 64 bits.
+    i64 large_cost;
     bool distinct_prices = false;  // what the oracle needs to know the chosen sources
 };
 

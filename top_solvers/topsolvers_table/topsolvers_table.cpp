@@ -38,19 +38,20 @@ std::array<table_column, columns> solved;
 // to record i. Their contents are made anew for each log, their capacity is
 // kept for the next; they grow as records arrive, never ahead of them, so
 // a log that declares many records and holds few takes little memory.
+// `record` keeps every record as read although nothing reads it back: the
+// method holds the log whole beside its fields, kept on purpose.
 std::vector<std::string> record, number_text, letter, verdict;
 std::vector<i32> number_list;
 
-// Ends the run: `t` is not a participant number.
-[[noreturn]] void not_a_number(std::string_view t) {
-    frame::fail("participant number ", frame::quoted{t}, " is not four decimal digits");
+// Fails unless `t` is a participant number: four decimal digits, no sign.
+void check_number(std::string_view t) {
+    if (std::any_of(t.begin(), t.end(), [](char c) { return c < '0' || c > '9'; }))
+        frame::fail("participant number ", frame::quoted{t}, " is not four decimal digits");
 }
 
-// The participant number of the four characters at `t` as an integer of
-// type T; anything but four decimal digits is outside the format.
+// The checked participant number `t` as an integer of type T.
 template <class T>
 T number(std::string_view t) {
-    if (std::any_of(t.begin(), t.end(), [](char c) { return c < '0' || c > '9'; })) not_a_number(t);
     T v = 0;
     std::from_chars(t.data(), t.data() + t.size(), v);  // four digits always fit
     return v;
@@ -93,12 +94,16 @@ int main() {
             verdict.emplace_back(rec.substr(len - 2));
             letter.emplace_back(rec.substr(len - 4, 1));
             number_text.emplace_back(rec.substr(len - 9, 4));
+            check_number(number_text.back());
             number_list.push_back(number<i32>(number_text.back()));
         }
         for (i32 v : number_list) number_set.insert(v);
 
         i64 top_sum = std::numeric_limits<i32>::min();
         for (std::size_t i = 0; i < number_list.size(); ++i) {
+            // The number is converted again, to 64 bits for the table row,
+            // rather than taken from the list: the method converts it once
+            // per use, kept on purpose although both give the same number.
             const i64 v = number<i64>(number_text[i]);
             const char c = letter[i][0];
             if (std::string_view(verdict[i]) == "OK" && c >= 'A' && c <= 'F') solved[c - 'A' + first_letter][v] = 1;
