@@ -92,7 +92,7 @@ std::vector<std::string> out_of_format(format f) {
             "1\n3\n0 1 2\n0\n", "1\n3\n1 2 4\n0\n", "1\n3\n2 3 1\n1\n4\n", "1\n3\n2 3 1\n1\n0\n",
             "1\n3\n2 3 1\n-1\n", "1\n3\n2 3 1\n5\n1 1 1 1 1\n", "1\n-1\n0\n", "1\n2147483647\n",
             "1\n100101\n1\n", "1\n3\n2 3 1\n2147483647\n1\n",
-            "1\n12\n2 1 4 3 6 5 8 7 10 9 12 11\n0\n",
+            "1\n13\n2 1 4 3 6 5 8 7 10 9 12 11 13\n0\n",
         };
     case format::words:
         return {
