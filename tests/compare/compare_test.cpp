@@ -203,14 +203,16 @@ TEST(Compare, LimitStopsALongRun) {
     const auto got = compare({"permutation", "--limit", "1"}, input);
     EXPECT_EQ(got.status, 0) << got.err;
     const std::string out = steady(got.out);
-    const std::string all = " T M " + std::to_string(cases) + "/" + std::to_string(cases) + " ";
+    std::string of_all = "/";  // built in steps: g++ 12 warns falsely (-Wrestrict) on "/" + a string
+    of_all += std::to_string(cases);
+    const std::string all = " T M " + std::to_string(cases) + of_all + " ";
     EXPECT_NE(out.find("\npermfix_classmatch exit 0" + all + "0\n"), std::string::npos) << out;
     EXPECT_NE(out.find("\npermfix_dequepair exit 0" + all), std::string::npos) << out;
     const std::string stopped = "\npermfix_exhaustive stopped T M ";
     const std::size_t at = out.find(stopped);
     ASSERT_NE(at, std::string::npos) << out;
     const std::string answered = out.substr(at + stopped.size(), out.find(' ', at + stopped.size()) - at - stopped.size());
-    EXPECT_TRUE(answered.ends_with("/" + std::to_string(cases)) && std::stoi(answered) < cases) << out;
+    EXPECT_TRUE(answered.ends_with(of_all) && std::stoi(answered) < cases) << out;
     EXPECT_NE(out.find("\n permfix_exhaustive: stopped after 1.000 s (--limit)\n"), std::string::npos) << out;
 }
 
