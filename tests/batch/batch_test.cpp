@@ -134,7 +134,7 @@ TEST(Batch, ProgramErrorInAMiddlePart) {
     EXPECT_TRUE(single("jumpdist_top50", weight).err.starts_with("jumpdist_top50: test case 101: "));
 
     auto perms = cases("permutation", count, 8);
-    perms[100] = "12\n2 1 4 3 6 5 8 7 10 9 12 11\n2\n1 2\n";  // above the exhaustive search's n
+    perms[100] = "13\n2 1 4 3 6 5 8 7 10 9 12 11 13\n2\n1 2\n";  // above the exhaustive search's n
     const std::string large = join(std::to_string(count), perms);
     EXPECT_EQ(part_of("permutation", large, 4, 101), 1u);
     same_as_one_run("permfix_exhaustive", large);

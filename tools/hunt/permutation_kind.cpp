@@ -60,7 +60,7 @@ public:
     std::vector<std::string> references(std::string_view) const override { return {std::string(exhaustive)}; }
 
     // The search's bound as its refusal of a larger n states it
-    // ("n 1000000 is outside 0..11").
+    // ("n 1000000 is outside 0..12").
     void prepare(const runner::options& opt) override {
         const outcome o = workbench::run_one(std::string(exhaustive), "1\n1000000\n", opt);
         const std::string_view err = o.r.err;
