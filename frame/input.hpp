@@ -37,7 +37,7 @@ public:
     // The buffer is made at the first read, not here: a reader that is a
     // global is made before main, where a failed allocation could only end
     // the program without a word.
-    explicit reader(int fd, std::size_t chunk = 1 << 16) : fd_(fd), chunk_(chunk ? chunk : 1) {}
+    explicit reader(int fd, std::size_t chunk = 1 << 15) : fd_(fd), chunk_(chunk ? chunk : 1) {}
     reader(const reader&) = delete;
     reader& operator=(const reader&) = delete;
 

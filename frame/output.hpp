@@ -21,7 +21,7 @@ public:
     // The buffer is made at the first write, not here: a writer that is a
     // global is made before main, where a failed allocation could only end
     // the program without a word.
-    explicit writer(int fd, std::size_t capacity = 1 << 16) : fd_(fd), size_(capacity < 64 ? 64 : capacity) {}
+    explicit writer(int fd, std::size_t capacity = 1 << 15) : fd_(fd), size_(capacity < 64 ? 64 : capacity) {}
     writer(const writer&) = delete;
     writer& operator=(const writer&) = delete;
 
