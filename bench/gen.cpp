@@ -1,16 +1,12 @@
 // bench_gen: writes a benchmark workload to standard output.
 //   bench_gen NAME [SEED]          a named workload (g1 g2 g3 p1 p2 p3 w1 w2 s1 s2)
 //   bench_gen graph N M [SEED]     one graph test case of N vertices and M edges
-//   bench_gen worst FAMILY SIZE [B] a worst-case input of a program at SIZE; B
-//                                  is the program's bound for a family that
-//                                  sits at one (its default: the bound when
-//                                  the family was written)
+//   bench_gen worst FAMILY SIZE    a worst-case input of a program at SIZE
 //   bench_gen worst                the families, one a line, tab-separated:
 //                                  name, program, what the size counts, the
 //                                  stated time and its exponent in the size,
-//                                  the stated memory and its exponent, the
-//                                  first and the largest size to measure,
-//                                  and the bound's name in the program (or -)
+//                                  the stated memory and its exponent, and
+//                                  the first and the largest size to measure
 //   bench_gen regime NAME SIZE [CASES [SEED]]
 //                                  random test cases of a regime
 //   bench_gen regime               the regimes, one a line, tab-separated:
@@ -29,7 +25,7 @@ namespace {
 constexpr std::uint64_t default_seed = 20240601;
 
 int usage() {
-    std::fputs("usage: bench_gen NAME [SEED] | bench_gen graph N M [SEED] | bench_gen worst [FAMILY SIZE [BOUND]]\n"
+    std::fputs("usage: bench_gen NAME [SEED] | bench_gen graph N M [SEED] | bench_gen worst [FAMILY SIZE]\n"
                "       bench_gen regime [NAME SIZE [CASES [SEED]]]\n"
                "names: g1 g2 g3 p1 p2 p3 w1 w2 s1 s2\n",
                stderr);
@@ -53,9 +49,8 @@ void list_families() {
         field(f.time, '\t');
         std::printf("%g\t", f.time_growth);
         field(f.memory, '\t');
-        std::printf("%g\t%lld\t%lld\t", f.memory_growth, static_cast<long long>(f.base),
+        std::printf("%g\t%lld\t%lld\n", f.memory_growth, static_cast<long long>(f.base),
                     static_cast<long long>(f.max_size));
-        field(f.bound.empty() ? "-" : f.bound, '\n');
     }
 }
 
@@ -71,15 +66,10 @@ int main(int argc, char** argv) {
             list_families();
             return 0;
         }
-        std::uint64_t size = 0, bound = 0;
-        const workloads::family* f = argc == 4 || argc == 5 ? workloads::find_family(argv[2]) : nullptr;
+        std::uint64_t size = 0;
+        const workloads::family* f = argc == 4 ? workloads::find_family(argv[2]) : nullptr;
         if (!f || !number(argv[3], size) || size < 1 || static_cast<std::int64_t>(size) > f->max_size) return usage();
-        if (argc == 5) {
-            if (!f->make_at || !number(argv[4], bound) || bound < 1 || bound > 1000) return usage();
-            text = f->make_at(static_cast<std::int64_t>(size), static_cast<std::int64_t>(bound));
-        } else {
-            text = f->make(static_cast<std::int64_t>(size));
-        }
+        text = f->make(static_cast<std::int64_t>(size));
     } else if (name == "regime") {
         if (argc == 2) {
             for (const auto& r : workloads::regimes) {

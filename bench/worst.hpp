@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "permutation/permfix_exhaustive/bound.hpp"
 #include "workloads.hpp"
 
 namespace workloads {
@@ -199,10 +200,8 @@ inline std::string exhaustive_batch_at(std::int64_t size, std::int64_t n) {
     return std::move(t.s);
 }
 
-// The exhaustive search's bound when this was written; bench/run reads the
-// program's own and passes it to exhaustive_batch_at.
-inline constexpr std::int64_t exhaustive_n = 11;
-inline std::string exhaustive_batch(std::int64_t size) { return exhaustive_batch_at(size, exhaustive_n); }
+// The same at the search's largest n.
+inline std::string exhaustive_batch(std::int64_t size) { return exhaustive_batch_at(size, permfix_exhaustive::max_n); }
 
 // Words that make the cursor go back as far as it went: "a", then blocks
 // of 999 'c' and one 'b'. The c's are kept, the b removes them one by one
@@ -270,10 +269,8 @@ struct family {
     double memory_growth;
     std::int64_t base;
     std::int64_t max_size;
-    // A family whose inputs sit at a bound of the program: the constant
-    // named in the program's source, and the input of a size at a given
-    // value of it.
-    std::string_view bound = {};
+    // A family whose inputs sit at a bound of the program: the input of a
+    // size at a smaller value of the bound, for the tests.
     std::string (*make_at)(std::int64_t size, std::int64_t bound) = nullptr;
 };
 
@@ -299,7 +296,7 @@ inline constexpr family families[] = {
     {"full-deques", "permfix_dequepair", full_deques, "test cases of n = 100100, k = 50050",
      "O(n + k) a test case", 1, "fixed arrays", 0, 8, 1000000},
     {"exhaustive-batch", "permfix_exhaustive", exhaustive_batch, "test cases of n = max_n, k = n / 2",
-     "O(n!) a test case", 1, "O(n)", 0, 4, 1000000, "max_n", exhaustive_batch_at},
+     "O(n!) a test case", 1, "O(n)", 0, 4, 1000000, exhaustive_batch_at},
     {"back-and-forth", "lettercollapse", back_and_forth, "words of 200199 bytes",
      "O(length) a word", 1, "fixed array", 0, 64, 1000000},
     {"shared-prefix", "topsolvers_map", shared_prefix, "records, each a new 1 KB participant",

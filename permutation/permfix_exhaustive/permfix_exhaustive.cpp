@@ -9,17 +9,13 @@
 #include <vector>
 
 #include "frame/frame.hpp"
+#include "permutation/permfix_exhaustive/bound.hpp"
 
 using i32 = std::int32_t;
+using permfix_exhaustive::max_n;  // the largest n searched
 
 // Score of a candidate that is not a valid answer; also the starting best.
 constexpr i32 rejection = 1000000000;
-// Largest n searched. All n! candidates are scored, whatever the input, so
-// each n multiplies the work by n: in a release build of commit 51b64b4 with
-// this bound, one test case of n = 12 took 0.38-0.65 s over every k from 0
-// to 12 (five runs each, a shared 15-core machine under load), n = 11 about
-// 0.05 s; n = 13 would take 5-8 s.
-constexpr i32 max_n = 12;
 
 std::vector<i32> orig_list;  // p of the current test case, 1-based values
 std::vector<i32> is_bad;     // 1 for a bad position; index i is position i + 1
