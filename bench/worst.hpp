@@ -224,7 +224,9 @@ inline std::string back_and_forth(std::int64_t size) { return back_and_forth_at(
 // One log of `size` records, each of a new participant whose text is a
 // run of 1000 'x' and an eight-digit number, in shuffled order, all
 // accepted: participants told apart by text compare the whole shared run
-// at every step of every map search. size = records = participants.
+// at every step of every map search. size = records = participants. Told
+// apart by number, the last four digits, they are up to 10000, and a
+// program that keeps every record holds all the 1 KB of each.
 inline std::string shared_prefix(std::int64_t size) {
     std::vector<std::int64_t> id(static_cast<std::size_t>(size));
     std::iota(id.begin(), id.end(), 0);
@@ -301,8 +303,10 @@ inline constexpr family families[] = {
      "O(length) a word", 1, "fixed array", 0, 64, 1000000},
     {"shared-prefix", "topsolvers_map", shared_prefix, "records, each a new 1 KB participant",
      "O(b log p) for b bytes of p participants", 1, "O(b)", 1, 4000, 1000000},
+    {"long-records", "topsolvers_table", shared_prefix, "records of 1 KB; p = min(size, 10000)",
+     "O(b + n log p)", 1, "O(b) + a fixed 1 MB table", 1, 4000, 1000000},
     {"tiny-logs", "topsolvers_table", tiny_logs, "logs of no record",
-     "O(n log p) a log plus a fixed 1 MB table", 1, "fixed table", 0, 4000, 100000000},
+     "O(b + n log p) a log plus a fixed 1 MB table", 1, "fixed table", 0, 4000, 100000000},
 };
 
 // The family called `name`, or null.
