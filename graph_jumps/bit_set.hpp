@@ -55,7 +55,8 @@ public:
         }
     }
 
-    // The smallest member not below x, or `none`. O(levels).
+    // The smallest member not below x, or `none`. x need not be a member,
+    // so a walk by next(at + 1) may erase `at` as it goes. O(levels).
     std::size_t next(std::size_t x) const {
         int k = 0;
         for (;; ++k) {

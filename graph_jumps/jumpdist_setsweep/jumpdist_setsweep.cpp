@@ -79,7 +79,7 @@ void test_case() {
     // What has its final size when made (the lists, the distances, the set)
     // comes from one arena given back whole at the end of the test case;
     // what grows or is dropped early (the prices and edges while read, the
-    // frontier, R) comes from the heap, which reuses what they give back.
+    // frontier) comes from the heap, which reuses what they give back.
     std::pmr::monotonic_buffer_resource arena(first_block, sizeof first_block);
     // Prices first: memory grows with the input actually present.
     std::vector<i64> price;
@@ -132,7 +132,6 @@ void test_case() {
             }
         }
     };
-    std::vector<i32> reached;  // R of the sweep, reused
     while (!frontier.empty()) {
         const auto [d, x, s] = pop(frontier);
         if (d != layer_dist[s][x]) continue;
@@ -152,7 +151,6 @@ void test_case() {
         if (unreached.empty()) continue;
         const i64 c = layer_dist[0][u] + price[u];
         std::size_t j = 0;
-        reached.clear();
         for (std::size_t at = unreached.next(0); at != graph_jumps::bit_set::none; at = unreached.next(at + 1)) {
             const i32 y = static_cast<i32>(at);
             while (j < list.size() && list[j].first < y) ++j;
@@ -168,9 +166,8 @@ void test_case() {
             // greater: jump nodes settle in non-decreasing order of c, so
             // no later sweep could improve it, and visiting it again would
             // make the sweeps quadratic.
-            reached.push_back(y);
+            unreached.erase(at);
         }
-        for (i32 y : reached) unreached.erase(static_cast<std::size_t>(y));
     }
 
     for (i32 i = 0; i < n; ++i) {

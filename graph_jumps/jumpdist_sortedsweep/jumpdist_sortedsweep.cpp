@@ -80,15 +80,11 @@ std::pmr::vector<i64> solve(const adjacency& adj, const std::pmr::vector<i64>& p
     for (i32 i = 0; i < n; ++i) order[i] = {dist[i] + price[i], i};
     std::sort(order.begin(), order.end());
     // The remaining set as bits (ascending visits, erase, emptiness, in n/8
-    // bytes instead of a tree node per member).
+    // bytes instead of a tree node per member); a vertex handed a value
+    // leaves it at its visit.
     graph_jumps::bit_set remaining(static_cast<std::size_t>(n), 0, mem);
-    // Never more than n at once: reserved once, it never grows, and the
-    // pages a sweep does not reach are never touched.
-    std::pmr::vector<i32> removal(mem);
-    removal.reserve(static_cast<std::size_t>(n));
     for (auto [c, v] : order) {
         if (remaining.empty()) break;
-        removal.clear();
         const auto near = adj[v];
         std::size_t j = 0;  // the first neighbour of v not below u
         for (std::size_t at = remaining.next(0); at != graph_jumps::bit_set::none; at = remaining.next(at + 1)) {
@@ -96,9 +92,8 @@ std::pmr::vector<i64> solve(const adjacency& adj, const std::pmr::vector<i64>& p
             while (j < near.size() && near[j].first < u) ++j;
             if (j < near.size() && near[j].first == u) continue;  // a neighbour stays for a later source
             if (c < dist[u]) dist[u] = c;
-            removal.push_back(u);
+            remaining.erase(at);
         }
-        for (i32 u : removal) remaining.erase(static_cast<std::size_t>(u));
     }
 
     dijkstra(adj, dist);
