@@ -12,6 +12,7 @@
 
 #include "frame/frame.hpp"
 #include "graph_jumps/bit_set.hpp"
+#include "graph_jumps/format.hpp"
 #include "graph_jumps/lists.hpp"
 
 using i32 = std::int32_t;
@@ -82,30 +83,18 @@ void test_case() {
     // frontier) comes from the heap, which reuses what they give back.
     std::pmr::monotonic_buffer_resource arena(first_block, sizeof first_block);
     // Prices first: memory grows with the input actually present.
-    std::vector<i64> price;
-    price.reserve(std::min<i32>(n, 1 << 16));
-    for (i32 i = 0; i < n; ++i) price.push_back(frame::in.i64(0, max_cost, "jump price"));
+    const std::vector<i64> price = graph_jumps::read_prices(n, max_cost);
     // adj: list k < n is the step to k's jump node, then k's edges in input
     // order. The lists of the jump nodes are empty and not stored: only
     // vertices are ever relaxed. The edges are held until all are read, so
     // that the lists are filled once at their final length.
     graph_jumps::lists<entry> adj(&arena);
     {
-        struct edge {
-            i32 u, v;
-            i64 w;
-        };
-        std::vector<edge> edges;
-        edges.reserve(std::min<i32>(m, 1 << 16));
-        for (i32 e = 0; e < m; ++e) {
-            const i32 u = frame::in.i32(1, n, "edge endpoint") - 1;
-            const i32 v = frame::in.i32(1, n, "edge endpoint") - 1;
-            const i64 w = frame::in.i64(0, max_cost, "weight");
-            edges.push_back({u, v, w});
-        }
+        std::pmr::vector<graph_jumps::basic_edge<i64>> edges(std::pmr::new_delete_resource());
+        graph_jumps::read_edges(n, m, edges, max_cost);
         graph_jumps::fill(adj, static_cast<std::size_t>(n), [&](auto emit) {
             for (i32 i = 0; i < n; ++i) emit(i, {n + i, price[i]});
-            for (const edge& e : edges) {
+            for (const auto& e : edges) {
                 emit(e.u, {e.v, e.w});
                 emit(e.v, {e.u, e.w});
             }

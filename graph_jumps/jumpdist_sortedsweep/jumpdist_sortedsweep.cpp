@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory_resource>
 #include <set>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -68,7 +69,7 @@ void dijkstra(const adjacency& adj, std::pmr::vector<i64>& dist) {
 // through the source's sorted map, at most its length in all: O(n + m)
 // beyond the searches' O((n + m) log n). Everything it builds comes from
 // `mem`.
-std::pmr::vector<i64> solve(const adjacency& adj, const std::pmr::vector<i64>& price, std::pmr::memory_resource* mem) {
+std::pmr::vector<i64> solve(const adjacency& adj, std::span<const i64> price, std::pmr::memory_resource* mem) {
     const i32 n = static_cast<i32>(adj.size());
     std::pmr::vector<i64> dist(static_cast<std::size_t>(n), inf, mem);
     dist[0] = 0;
@@ -117,11 +118,9 @@ void test_case() {
     std::pmr::monotonic_buffer_resource arena(first_block, sizeof first_block);
     graph_jumps::node_pool pool(&arena);
     // Prices first: memory grows with the input actually present.
-    std::pmr::vector<i64> price(std::pmr::new_delete_resource());
-    price.reserve(std::min<i32>(n, 1 << 16));
-    for (i32 i = 0; i < n; ++i) price.push_back(frame::in.i64(0, max_price, "jump price"));
+    const std::vector<i64> price = graph_jumps::read_prices(n, max_price);
     std::pmr::vector<graph_jumps::edge> edges(std::pmr::new_delete_resource());
-    graph_jumps::read_edges(n, m, edges);
+    graph_jumps::read_edges(n, m, edges, INT32_MAX);
     if (n == 0) {
         frame::out.put('\n');
         frame::out.flush();
