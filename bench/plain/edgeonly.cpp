@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <set>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -48,11 +49,7 @@ void solve() {
                 queue.insert({dist1[y], y});
             }
     }
-    for (int i = 0; i < n; ++i) {
-        plain::out.num(dist1[i]);
-        plain::out.put(' ');
-    }
-    plain::out.put('\n');
+    plain::out.line(std::span(dist1, n));
 }
 
 int main() {

@@ -6,8 +6,10 @@
 // rather than stream extraction, which alone would take several times
 // the suite's whole run on the large graph workloads. Well-formed input only.
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <span>
 
 namespace plain {
 
@@ -56,6 +58,14 @@ struct writer {
     void put(char c) {
         if (len == sizeof buf) flush();
         buf[len++] = c;
+    }
+    // The answer line: every value followed by one blank, then a newline.
+    void line(std::span<const std::int64_t> values) {
+        for (std::int64_t v : values) {
+            num(v);
+            put(' ');
+        }
+        put('\n');
     }
     ~writer() { flush(); }
 };

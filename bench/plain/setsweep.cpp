@@ -7,6 +7,7 @@
 #include <functional>
 #include <queue>
 #include <set>
+#include <span>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -79,10 +80,7 @@ int main() {
             }
             for (int y : reached) unreached.erase(y);
         }
-        for (int i = 0; i < n; ++i) {
-            plain::out.num(std::min(dist[0][i], dist[1][i]));
-            plain::out.put(' ');
-        }
-        plain::out.put('\n');
+        for (int i = 0; i < n; ++i) dist[0][i] = std::min(dist[0][i], dist[1][i]);
+        plain::out.line(std::span(dist[0]).first(n));
     }
 }

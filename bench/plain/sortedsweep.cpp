@@ -70,12 +70,9 @@ int main() {
             adj[u - 1].insert({v - 1, w});  // an entry already there stays
             adj[v - 1].insert({u - 1, w});
         }
-        if (n > 0)
-            for (i64 d : solve(adj, price)) {
-                plain::out.num(d);
-                plain::out.put(' ');
-            }
-        plain::out.put('\n');
+        std::vector<i64> dist;
+        if (n > 0) dist = solve(adj, price);
+        plain::out.line(dist);
         plain::out.flush();
     }
 }

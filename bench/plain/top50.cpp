@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <random>
 #include <set>
+#include <span>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -85,11 +86,7 @@ void solve() {
     if (n > 0) jump_from(0, c[0]);
     for (int i = 0; i < n; ++i) queue.insert({dist2[i], i});
     search(queue, dist2);
-    for (int i = 0; i < n; ++i) {
-        plain::out.num(dist2[i]);
-        plain::out.put(' ');
-    }
-    plain::out.put('\n');
+    plain::out.line(std::span(dist2, n));
 }
 
 int main() {
