@@ -122,7 +122,7 @@ inline std::string every_lookup(std::int64_t size) {
 // until vertex 1 (price 4s) hands them its jump. The weights, 2 (s - t)
 // from source t, make every source lower every blocked distance in the
 // first search too. size is about the edge count: s = min(64, size),
-// k = size / s, m = s (k + 1).
+// k = size / s, m = s (k + 1), at most size + 64.
 inline std::string neighbour_sweep(std::int64_t size) {
     const std::int64_t s = std::min<std::int64_t>(64, size), k = std::max<std::int64_t>(1, size / s);
     const std::int64_t n = 1 + s + k;
@@ -288,11 +288,11 @@ inline constexpr family families[] = {
     {"every-lookup", "jumpdist_top50", every_lookup, "targets; n = size + 51, m = size + 49",
      "O((n + m) log n) + 51 n look-ups of O(log m)", 1, "O(n + m)", 1, 24990, 199959},
     {"neighbour-sweep", "jumpdist_sortedsweep", neighbour_sweep, "m; 64 sources, size / 64 blocked",
-     "O((n + m) log n)", 1, "O(n + m)", 1, 500000, 2147483647},
+     "O((n + m) log n)", 1, "O(n + m)", 1, 500000, INT32_MAX - 64},
     {"dense-decrease", "jumpdist_edgeonly", dense_decrease, "m; complete, n = sqrt(2 size)",
-     "O((n + m) log n + m log m)", 1, "O(n + m)", 1, 500000, 2147483647},
+     "O((n + m) log n + m log m)", 1, "O(n + m)", 1, 500000, INT32_MAX},
     {"parallel-sort", "jumpdist_edgeonly", parallel_sort, "m; n = 2",
-     "O((n + m) log n + m log m)", 1, "O(n + m)", 1, 500000, 2147483647},
+     "O((n + m) log n + m log m)", 1, "O(n + m)", 1, 500000, INT32_MAX},
     {"lone-rotate", "permfix_classmatch", lone_rotate, "n / 2; k = size",
      "O(n + k)", 1, "O(n)", 1, 500000, 1073741823},
     {"full-deques", "permfix_dequepair", full_deques, "test cases of n = 100100, k = 50050",
