@@ -14,6 +14,7 @@
 
 #include "bench/workloads.hpp"
 #include "runner.hpp"
+#include "support/report.hpp"
 
 namespace batch_tests {
 
@@ -116,15 +117,6 @@ inline bool has_parallel() {
     GTEST_SKIP() << "GNU parallel is not installed (Debian package parallel; .ci/run installs it), and batch " \
                     "runs its parts with it"
 
-// The run report of a good run: its two lines and nothing else.
-inline bool one_report(const std::string& err) {
-    const std::string head = "Quenmarsh is the best\nExecution time: ";
-    if (!err.starts_with(head) || !err.ends_with(" ms\n")) return false;
-    std::string ms = err.substr(head.size(), err.size() - head.size() - 4);
-    if (ms.starts_with("-")) ms.erase(0, 1);
-    return !ms.empty() && ms.find_first_not_of("0123456789") == std::string::npos;
-}
-
 // batch PROGRAM --jobs N against one run of PROGRAM on the same input:
 // the same output bytes, status and standard error (a run report in the
 // same form, its time aside).
@@ -134,8 +126,8 @@ inline void same_as_one_run(const std::string& program, const std::string& input
     const runner::result many = tool("batch", {program, "--jobs", std::to_string(jobs)}, input);
     EXPECT_EQ(many.out, one.out);
     EXPECT_EQ(many.status, one.status);
-    if (one.status == 0 && one_report(one.err))
-        EXPECT_TRUE(one_report(many.err)) << many.err;
+    if (one.status == 0 && report::is_report(one.err))
+        EXPECT_TRUE(report::is_report(many.err)) << many.err;
     else
         EXPECT_EQ(many.err, one.err);
 }

@@ -95,7 +95,7 @@ TEST(Batch, OneRunReportAndTheRunTogetherLine) {
     const std::string graphs = join(std::to_string(count), cases("graph_jumps", count, 5));
     const runner::result report = tool("batch", {"jumpdist_matrix", "--jobs", "4"}, graphs);
     EXPECT_EQ(report.status, 0);
-    EXPECT_TRUE(one_report(report.err)) << report.err;
+    EXPECT_TRUE(report::is_report(report.err)) << report.err;
 
     const std::string perms = join(std::to_string(count), cases("permutation", count, 5));
     const runner::result line = tool("batch", {"permfix_exhaustive", "--jobs", "4"}, perms);
@@ -181,7 +181,7 @@ TEST(Batch, PartsRunElsewhereAndJoined) {
         EXPECT_EQ(joined.out, one.out);
         EXPECT_EQ(joined.status, one.status);
         if (one.status == 0)
-            EXPECT_TRUE(one_report(joined.err)) << joined.err;
+            EXPECT_TRUE(report::is_report(joined.err)) << joined.err;
         else
             EXPECT_EQ(joined.err, one.err);
     }

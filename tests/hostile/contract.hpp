@@ -20,8 +20,11 @@
 #include <stdlib.h>
 
 #include "runner.hpp"
+#include "support/report.hpp"
 
 namespace contract {
+
+using report::is_report;
 
 // Every program of the build, from CMake.
 inline std::vector<std::string> programs() {
@@ -71,15 +74,6 @@ inline std::string shown(std::string_view s) {
 }
 
 inline bool digits(std::string_view s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos; }
-
-// The run report: "Quenmarsh is the best", then the elapsed milliseconds.
-inline bool is_report(std::string_view err) {
-    constexpr std::string_view head = "Quenmarsh is the best\nExecution time: ", tail = " ms\n";
-    if (!err.starts_with(head) || !err.ends_with(tail) || err.size() < head.size() + tail.size()) return false;
-    std::string_view ms = err.substr(head.size(), err.size() - head.size() - tail.size());
-    if (ms.starts_with('-')) ms.remove_prefix(1);
-    return digits(ms);
-}
 
 // The frame's message line, taken apart: "PROGRAM: test case K: WHAT (line L)"
 // or "PROGRAM: count of test cases: WHAT (line L)"; K is 0 for the count.
