@@ -362,6 +362,8 @@ TEST_P(MemoryLimit, EveryPageOfStartUp) {
     for (std::size_t l = floor; l <= enough + 8 * page; l += page) limits.push_back(l);
     int whole = 0;
     const std::string tried = try_limits(cases, answers, limits, true, whole);
+    EXPECT_GE(whole, 1) << "the small input was answered whole under none of the limits up to " << in_mib(limits.back())
+                        << " MiB, though it passed under " << in_mib(enough) << " MiB";
     std::cout << GetParam() << ": code runs from " << in_mib(floor) << " MiB, an empty input is answered from "
               << in_mib(empty) << " MiB, the small input from " << in_mib(enough) << " MiB; " << limits.size()
               << " limits a page apart, answered all under " << whole << ":" << tried << '\n';
@@ -412,6 +414,8 @@ TEST_P(MemoryLimit, LadderUpToTheWholeInput) {
     for (int i = 1; i < rungs; ++i) limits[i] = empty + round_to_page(bottom * std::pow(top / bottom, (i - 1) / (rungs - 2.0)));
     int whole = 0;
     const std::string tried = try_limits(cases, answers, limits, false, whole);
+    EXPECT_GE(whole, 1) << "the whole input was answered under none of the limits up to " << in_mib(limits.back())
+                        << " MiB, though it passed under " << in_mib(enough) << " MiB";
     std::cout << GetParam() << ": " << cases.size() << " test cases, " << in_mib(input.size()) << " MiB of input; code runs from "
               << in_mib(floor) << " MiB, an empty input is answered from " << in_mib(empty)
               << " MiB, the whole input from " << in_mib(enough) << " MiB; answered all under " << whole << " of "
