@@ -120,19 +120,47 @@ TEST(Shard, FileAndPipeGiveTheSameParts) {
     for (const std::string& d : {piped, filed, file}) std::filesystem::remove_all(d);
 }
 
+// A part's count: its digits in the first of ten places.
+std::string count_of(const std::string& digits) { return digits + std::string(10 - digits.size(), ' '); }
+
+// Graphs 1 and 2, the second ending past a third of the input, then 500
+// bytes that are no test case.
+std::string trailing_junk() {
+    std::string s = "2\n1 0\n5\n1 30\n5\n";
+    for (int e = 0; e < 30; ++e) s += "1 1 1000000\n";
+    for (int w = 0; w < 100; ++w) s += "junk ";
+    return s;
+}
+
 // Part line L is whole line L + lines, and the part's count is on its
 // first line with the rest of the whole input's line where it begins.
+// Bytes after the last test case go with the part that holds it.
 TEST(Shard, PartLayout) {
-    const std::string dir = fresh_dir("layout");
-    const std::string input = "\n3 1 a\n2\nbc 1\nd\n";
-    ASSERT_EQ(tool("shard", {"letter_collapse", "--parts", "3", "--to", dir}, input).status, 0);
-    EXPECT_EQ(read(dir + "/index"), "letter_collapse 3\npart-0001 0 1\npart-0002 1 1\npart-0003 2 3\n");
-    std::string count(10, ' ');  // the count's ten places
-    count[0] = '1';
-    EXPECT_EQ(read(dir + "/part-0001.in"), count + " 1 a");
-    EXPECT_EQ(read(dir + "/part-0002.in"), count + "\n2\nbc");
-    EXPECT_EQ(read(dir + "/part-0003.in"), count + " 1\nd\n");
-    std::filesystem::remove_all(dir);
+    const std::string junk = trailing_junk();
+    const struct {
+        const char* what;
+        const char* problem;
+        std::string input;
+        int parts;
+        std::string index;
+        std::vector<std::string> files;
+    } rows[] = {
+        {"lines before the count and across the cuts", "letter_collapse", "\n3 1 a\n2\nbc 1\nd\n", 3,
+         "letter_collapse 3\npart-0001 0 1\npart-0002 1 1\npart-0003 2 3\n",
+         {count_of("1") + " 1 a", count_of("1") + "\n2\nbc", count_of("1") + " 1\nd\n"}},
+        {"the last test case ends past a part's share", "graph_jumps", junk, 3,
+         "graph_jumps 3\npart-0001 0 0\npart-0002 2 35\npart-0003 2 35\n",
+         {count_of("2") + junk.substr(1), count_of("0"), count_of("0")}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string dir = fresh_dir("layout");
+        ASSERT_EQ(tool("shard", {row.problem, "--parts", std::to_string(row.parts), "--to", dir}, row.input).status, 0);
+        EXPECT_EQ(read(dir + "/index"), row.index);
+        for (std::size_t i = 0; i < row.files.size(); ++i)
+            EXPECT_EQ(read(dir + "/part-000" + std::to_string(i + 1) + ".in"), row.files[i]) << i + 1;
+        std::filesystem::remove_all(dir);
+    }
 }
 
 }  // namespace

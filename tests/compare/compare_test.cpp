@@ -178,6 +178,8 @@ const row rows[] = {
      "compare: test case 1: record \"0001-A\" is shorter than nine characters (line 3)\n"},
     {"a count that is no integer of 64 bits", {"permutation"}, "99999999999999999999\n", "", 1,
      "compare: count of test cases: \"99999999999999999999\" is beyond the 64-bit range (line 1)\n"},
+    {"a token longer than the programs read", {"permutation"}, "1\n" + std::string((1 << 20) + 1, '7') + "\n", "", 1,
+     "compare: test case 1: token longer than 1048576 bytes (line 2)\n"},
 };
 
 TEST(Compare, ReportsExactlyTheKnownDifferences) {

@@ -50,17 +50,12 @@ std::vector<char*> argv_of(const std::string& path, const options& opt) {
 // In a child between fork and exec: sets the limit and the standard
 // descriptors, enters the working directory and executes the program; on
 // failure writes errno to `report` and exits. Async-signal-safe calls only.
-[[noreturn]] void exec_child(const char* path, char* const* argv, const rlimit& lim, const options& opt, const char* file,
-                             const char* dir, int in, int out, int err, int report) {
+// Standard output that is already closed is as good as closed here, as
+// posix_spawn takes it.
+[[noreturn]] void exec_child(const char* path, char* const* argv, const rlimit& lim, const options& opt, const char* dir,
+                             int in, int out, int err, int report) {
     bool ok = setrlimit(RLIMIT_AS, &lim) == 0 && dup2(in, 0) == 0;
-    if (ok && opt.close_stdout) {
-        ok = ::close(1) == 0;
-    } else if (ok && file) {
-        const int fd = ::open(file, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        ok = fd >= 0 && dup2(fd, 1) == 1;
-    } else if (ok) {
-        ok = dup2(out, 1) == 1;
-    }
+    ok = ok && (opt.close_stdout ? ::close(1) == 0 || errno == EBADF : dup2(out, 1) == 1);
     ok = ok && dup2(err, 2) == 2 && (!dir || chdir(dir) == 0);
     if (ok) execve(path, argv, environ);
     const int code = errno;
@@ -74,23 +69,27 @@ std::string program(std::string_view name) { return std::string(SUITE_BIN_DIR) +
 
 process::process(const std::string& path, const options& opt) : start_(clock::now()), limit_(opt.limit) {
     std::signal(SIGPIPE, SIG_IGN);
-    int pin[2], pout[2], perr[2];
-    if (pipe2(pin, O_CLOEXEC) || pipe2(pout, O_CLOEXEC) || pipe2(perr, O_CLOEXEC)) die("pipe");
-    const int in = opt.stdin_fd >= 0 ? opt.stdin_fd : pin[0];
-    const int out = opt.stdout_fd >= 0 ? opt.stdout_fd : pout[1];
-    const int err = opt.stderr_fd >= 0 ? opt.stderr_fd : opt.merge_stderr ? pout[1] : perr[1];
+    int pin[2] = {-1, -1}, pout[2] = {-1, -1}, perr[2] = {-1, -1};
+    int file = -1;  // standard output's file, opened here so that both ways of starting take descriptors alone
     try {
+        if (pipe2(pin, O_CLOEXEC) || pipe2(pout, O_CLOEXEC) || pipe2(perr, O_CLOEXEC)) die("pipe");
+        if (!opt.close_stdout && !opt.stdout_file.empty() &&
+            (file = ::open(opt.stdout_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)) < 0)
+            die("cannot open " + opt.stdout_file);
+        const int in = opt.stdin_fd >= 0 ? opt.stdin_fd : pin[0];
+        const int out = file >= 0 ? file : opt.stdout_fd >= 0 ? opt.stdout_fd : pout[1];
+        const int err = opt.stderr_fd >= 0 ? opt.stderr_fd : opt.merge_stderr ? out : perr[1];
         if (opt.address_space != 0)
             fork_limited(path, opt, in, out, err);
         else
             spawn(path, opt, in, out, err);
     } catch (...) {
-        for (int fd : {pin[0], pin[1], pout[0], pout[1], perr[0], perr[1]}) ::close(fd);
+        for (int fd : {pin[0], pin[1], pout[0], pout[1], perr[0], perr[1], file})
+            if (fd >= 0) ::close(fd);
         throw;
     }
-    ::close(pin[0]);
-    ::close(pout[1]);
-    ::close(perr[1]);
+    for (int fd : {pin[0], pout[1], perr[1], file})
+        if (fd >= 0) ::close(fd);
     in_ = pin[1];
     out_ = pout[0];
     err_ = perr[0];
@@ -105,13 +104,10 @@ void process::spawn(const std::string& path, const options& opt, int in, int out
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_adddup2(&fa, in, 0);
-    if (opt.close_stdout) {
+    if (opt.close_stdout)
         posix_spawn_file_actions_addclose(&fa, 1);
-    } else if (!opt.stdout_file.empty()) {
-        posix_spawn_file_actions_addopen(&fa, 1, opt.stdout_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    } else {
+    else
         posix_spawn_file_actions_adddup2(&fa, out, 1);
-    }
     posix_spawn_file_actions_adddup2(&fa, err, 2);
     if (!opt.cwd.empty()) posix_spawn_file_actions_addchdir_np(&fa, opt.cwd.c_str());
     auto argv = argv_of(path, opt);
@@ -136,7 +132,6 @@ void process::fork_limited(const std::string& path, const options& opt, int in, 
     const rlim_t want = static_cast<rlim_t>(opt.address_space);
     lim.rlim_cur = lim.rlim_max == RLIM_INFINITY ? want : std::min(want, lim.rlim_max);
     lim.rlim_max = lim.rlim_cur;
-    const char* file = opt.stdout_file.empty() ? nullptr : opt.stdout_file.c_str();
     const char* dir = opt.cwd.empty() ? nullptr : opt.cwd.c_str();
     int report[2];
     if (pipe2(report, O_CLOEXEC)) die("pipe");
@@ -148,7 +143,7 @@ void process::fork_limited(const std::string& path, const options& opt, int in, 
         errno = code;
         die("fork");
     }
-    if (pid == 0) exec_child(path.c_str(), argv.data(), lim, opt, file, dir, in, out, err, report[1]);
+    if (pid == 0) exec_child(path.c_str(), argv.data(), lim, opt, dir, in, out, err, report[1]);
     ::close(report[1]);
     int code = 0;
     ssize_t r;

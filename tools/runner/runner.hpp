@@ -23,12 +23,12 @@ struct result {
 struct options {
     std::vector<std::string> args;
     std::string cwd;                  // working directory; empty: the caller's
-    std::string stdout_file;          // send standard output there instead of a pipe
+    std::string stdout_file;          // standard output into this file, made or emptied, instead of a pipe
     // The caller's descriptors to hand the program as its standard input,
     // output and error instead of pipes (-1: a pipe).
     int stdin_fd = -1, stdout_fd = -1, stderr_fd = -1;
     bool close_stdout = false;        // start with standard output closed
-    bool merge_stderr = false;        // standard error into the same pipe as standard output
+    bool merge_stderr = false;        // standard error where standard output goes
     std::chrono::milliseconds limit{120000};  // killed after this long
     // Address-space limit of the program (RLIMIT_AS) in bytes; 0: none set.
     // Set in the program alone, never in the caller, whose other threads

@@ -1,8 +1,9 @@
 #pragma once
 // Tokens of an input held in memory, read with the frame's rules: white
-// space separates them, an integer is an optional sign and decimal digits
-// within its width, and a bad token ends the reading with the frame's
-// message text and the line it stands on.
+// space separates them, a token is at most frame::max_token bytes, an
+// integer is an optional sign and decimal digits within its width, and a
+// bad token ends the reading with the frame's message text and the line it
+// stands on.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -28,6 +29,7 @@ public:
         token_line_ = line_;
         const std::size_t start = pos_;
         while (pos_ < text_.size() && !frame::is_space(text_[pos_])) ++pos_;
+        if (pos_ - start > frame::max_token) frame::fail("token longer than ", frame::max_token, " bytes");
         return text_.substr(start, pos_ - start);
     }
 

@@ -180,7 +180,7 @@ shard_index shard(const format& f, int fd, std::size_t n, const std::string& dir
         } else {
             const std::uint64_t start = s.offset(), body = total > start ? total - start : 0;
             // Part p (0-based) ends after the first test case that ends at
-            // or beyond its share of the bytes.
+            // or beyond its share of the bytes, unless it is the last one.
             auto target = [&](std::size_t p) { return start + body / n * (p + 1) + body % n * (p + 1) / n; };
             std::size_t p = 0;
             i64 k = 0;
@@ -189,7 +189,7 @@ shard_index shard(const format& f, int fd, std::size_t n, const std::string& dir
             ix.parts[0].lines = static_cast<i64>(s.lines());
             while (k < *count && f.next(s)) {
                 ++k;
-                if (p + 1 < n && s.offset() >= target(p)) {
+                if (k < *count && p + 1 < n && s.offset() >= target(p)) {
                     outs.emplace_back(d.fd, dir, ix.parts[p + 1]);
                     s.sink(outs[p + 1].fd());
                     outs[p].finish(k - ix.parts[p].before);
