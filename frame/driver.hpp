@@ -32,6 +32,9 @@ struct variant {
     bool report;     // the run report on standard error after the last test case
 };
 
+// The run report's first line; the elapsed milliseconds follow it.
+inline constexpr std::string_view report_line = "Quenmarsh is the best\n";
+
 // B and C are alike: their loops differ only in how they count down,
 // which runs the same test cases for every count. Both are kept on
 // purpose, so that each program names the variant it was designed with.
@@ -167,7 +170,7 @@ int run(std::string_view program, const variant& v, Work&& work) {
         return 1;
     }
     if (v.report) {
-        detail::write_all(2, "Quenmarsh is the best\n");
+        detail::write_all(2, report_line);
         const auto end = std::chrono::system_clock::now();
         const std::int64_t ms =
             std::chrono::duration_cast<std::chrono::nanoseconds>(end - start).count() / 1000000;

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "descriptor.hpp"
 #include "frame/frame.hpp"
 #include "workbench.hpp"
 
@@ -108,7 +109,7 @@ int main_of(int argc, char** argv) {
         }
     }
 
-    const std::string input = read_input();
+    const std::string input = read_all(0, "standard input");
     const std::unique_ptr<cases_read> wb = read_cases(pb, input);
 
     std::vector<outcome> runs;

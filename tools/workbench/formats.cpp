@@ -85,8 +85,4 @@ const format& format_of(std::string_view program) {
     throw refusal{"unknown program " + frame::quote(program) + "; the programs are " + known};
 }
 
-bool writes_report(std::string_view program) {
-    return program == "jumpdist_top50" || program == "jumpdist_matrix" || program == "jumpdist_edgeonly";
-}
-
 }  // namespace workbench

@@ -31,10 +31,4 @@ const format& find_format(std::string_view name);
 // The format `program` reads; a refusal naming the programs otherwise.
 const format& format_of(std::string_view program);
 
-// True for the programs that write the run report after a good run.
-bool writes_report(std::string_view program);
-
-// The run report's first line.
-inline constexpr std::string_view report_line = "Quenmarsh is the best\n";
-
 }  // namespace workbench

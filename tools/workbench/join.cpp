@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "descriptor.hpp"
 #include "frame/frame.hpp"
 #include "runner.hpp"
 #include "workbench.hpp"
@@ -19,37 +20,26 @@ constexpr std::size_t chunk = 1 << 20;
 // A failed part's standard error is passed on up to this much.
 constexpr std::size_t max_err = 1 << 20;
 
-struct file {
-    int fd = -1;
-    file(const std::string& path, int flags, bool must = true) : fd(::open(path.c_str(), flags | O_CLOEXEC, 0644)) {
-        if (fd < 0 && must) throw refusal{"cannot open " + path + ": " + std::strerror(errno)};
+// The file at `path` opened with `flags`; a refusal when it cannot be.
+descriptor opened(const std::string& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        const int code = errno;
+        throw refusal{"cannot open " + path + ": " + std::strerror(code)};
     }
-    ~file() {
-        if (fd >= 0) ::close(fd);
-    }
-    file(const file&) = delete;
-    file& operator=(const file&) = delete;
-};
+    return descriptor(fd);
+}
 
 // Up to `most` bytes of the file at `path`; nothing when it is not there.
 std::optional<std::string> slurp(const std::string& path, std::size_t most = max_err) {
-    file f(path, O_RDONLY, false);
+    const descriptor f(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (f.fd < 0) return std::nullopt;
-    std::string s;
-    char buf[1 << 16];
-    while (s.size() < most) {
-        const ssize_t r = ::read(f.fd, buf, std::min(sizeof buf, most - s.size()));
-        if (r < 0 && errno == EINTR) continue;
-        if (r < 0) throw refusal{"cannot read " + path + ": " + std::strerror(errno)};
-        if (r == 0) break;
-        s.append(buf, static_cast<std::size_t>(r));
-    }
-    return s;
+    return read_all(f.fd, path, most);
 }
 
 // The part's answers onto standard output.
 void pass_on(const std::string& path) {
-    file f(path, O_RDONLY);
+    const descriptor f = opened(path, O_RDONLY);
     std::vector<char> buf(chunk);
     for (;;) {
         const ssize_t r = ::read(f.fd, buf.data(), buf.size());
@@ -98,9 +88,9 @@ int run_part(const std::string& program, const std::string& in_file) {
     const std::string base = in_file.substr(0, in_file.size() - 3);
     const std::string path = runner::program(program);
     if (::access(path.c_str(), X_OK) != 0) throw refusal{program + " is not built (" + path + ")"};
-    file in(in_file, O_RDONLY);
-    file out(base + ".out", O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
-    file err(base + ".err", O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
+    const descriptor in = opened(in_file, O_RDONLY);
+    const descriptor out = opened(base + ".out", O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
+    const descriptor err = opened(base + ".err", O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
     runner::options opt;
     opt.stdin_fd = in.fd;
     opt.stdout_fd = out.fd;
@@ -109,7 +99,7 @@ int run_part(const std::string& program, const std::string& in_file) {
     const runner::result r = runner::run(path, "", opt);
     const std::string text = r.signal ? "signal " + std::to_string(r.signal) + "\n" : "exit " + std::to_string(r.status) + "\n";
     {
-        file status(base + ".status.tmp", O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
+        const descriptor status = opened(base + ".status.tmp", O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
         frame::detail::write_all(status.fd, text);
     }
     if (::rename((base + ".status.tmp").c_str(), (base + ".status").c_str()) != 0)
@@ -145,6 +135,7 @@ ending join(const shard_index& ix, const std::string& dir, const std::string& pr
     ending end;
     std::string message;  // for standard error, once a part did not end well
     i64 parts_ms = 0;
+    bool reports = true;  // every part wrote a run report, as the program does after a good run
     try {
         for (const part& p : ix.parts) {
             const std::string status_path = part_file(dir, p, "status");
@@ -153,7 +144,9 @@ ending join(const shard_index& ix, const std::string& dir, const std::string& pr
                 throw refusal{p.name + " has no result (" + status_path + "): it did not run or did not finish"};
             if (end.status == 0) {
                 pass_on(part_file(dir, p, "out"));
-                if (!start) parts_ms += reported_ms(slurp(part_file(dir, p, "err")).value_or(""));
+                const std::string err = slurp(part_file(dir, p, "err")).value_or("");
+                reports = reports && err.starts_with(frame::report_line);
+                parts_ms += reported_ms(err);
                 continue;
             }
             message = slurp(part_file(dir, p, "err")).value_or("");
@@ -175,8 +168,8 @@ ending join(const shard_index& ix, const std::string& dir, const std::string& pr
         frame::detail::write_all(2, message);
         return end;
     }
-    if (writes_report(program)) {
-        frame::detail::write_all(2, report_line);
+    if (reports) {
+        frame::detail::write_all(2, frame::report_line);
         const i64 ms = start ? std::chrono::duration_cast<std::chrono::milliseconds>(
                                    std::chrono::system_clock::now() - *start).count()
                              : parts_ms;

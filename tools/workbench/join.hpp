@@ -27,9 +27,9 @@ struct ending {
 // first part that did not end well, then that part's answers and on
 // standard error its message with the test case and line of the whole
 // input (a message of another form as the part wrote it), and ends as that
-// part ended. After a good run of a program that writes the run report,
-// one report: with the time since `start`, or without it the parts' own
-// times added up. Output that cannot be written ends it as a program's
+// part ended. After a good run of a program that writes the run report
+// (every part's standard error begins with it), one report: with the time
+// since `start`, or without it the parts' own times added up. Output that cannot be written ends it as a program's
 // does: "PROGRAM: cannot write standard output: REASON", status 1.
 // O(one chunk) memory whatever the size of the answers.
 ending join(const shard_index& ix, const std::string& dir, const std::string& program,

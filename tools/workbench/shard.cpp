@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <utility>
 
+#include "descriptor.hpp"
 #include "workbench.hpp"
 
 namespace workbench {
@@ -26,21 +27,6 @@ constexpr std::size_t copy_chunk = 1 << 20;
 [[noreturn]] void cannot(const std::string& what, const std::string& path, int err = errno) {
     throw refusal{"cannot " + what + " " + path + ": " + std::strerror(err)};
 }
-
-struct descriptor {
-    int fd;
-    explicit descriptor(int f = -1) : fd(f) {}
-    ~descriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-    descriptor(const descriptor&) = delete;
-    descriptor& operator=(const descriptor&) = delete;
-    // Closes it, reporting what a late write error (a full disk, a network
-    // file system) says only here.
-    void close(const std::string& path) {
-        if (::close(std::exchange(fd, -1)) != 0 && errno != EINTR) cannot("write", path);
-    }
-};
 
 void write_all(int fd, const char* p, std::size_t n, const std::string& path) {
     while (n > 0) {
@@ -233,13 +219,7 @@ shard_index read_index(const std::string& dir) {
     const std::string path = dir + "/index";
     descriptor in(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (in.fd < 0) cannot("read", path);
-    std::string text;
-    char buf[1 << 16];
-    for (ssize_t r; (r = ::read(in.fd, buf, sizeof buf)) != 0;) {
-        if (r < 0 && errno == EINTR) continue;
-        if (r < 0) cannot("read", path);
-        text.append(buf, static_cast<std::size_t>(r));
-    }
+    const std::string text = read_all(in.fd, path);
     const refusal bad{path + " is not an index that shard wrote"};
     shard_index ix;
     scan words(text);

@@ -83,21 +83,6 @@ const problem& find_problem(std::string_view name) {
     throw refusal{"unknown problem " + frame::quote(name) + "; the problems are " + known};
 }
 
-std::string read_input() {
-    std::string s;
-    char buf[1 << 16];
-    for (;;) {
-        ssize_t r = ::read(0, buf, sizeof buf);
-        if (r > 0) {
-            s.append(buf, static_cast<std::size_t>(r));
-        } else if (r == 0) {
-            return s;
-        } else if (errno != EINTR) {
-            throw refusal{std::string("cannot read standard input: ") + std::strerror(errno)};
-        }
-    }
-}
-
 std::unique_ptr<cases_read> read_cases(const problem& pb, std::string_view text) {
     scan in(text);
     try {

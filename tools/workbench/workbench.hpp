@@ -100,9 +100,6 @@ struct refusal {
 // The problem called `name`; a refusal naming the problems otherwise.
 const problem& find_problem(std::string_view name);
 
-// All of standard input.
-std::string read_input();
-
 // Reads `text` as test cases of `pb`; a refusal in the programs' own form
 // ("test case K: WHAT (line L)") when it cannot.
 std::unique_ptr<cases_read> read_cases(const problem& pb, std::string_view text);
