@@ -12,7 +12,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <limits>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -109,7 +108,7 @@ int run_batch(const std::string& program, std::int64_t jobs) {
     ::setenv("PARALLEL_SHELL", "/bin/sh", 1);
     runner::options opt;
     opt.cwd = dir.dir;
-    opt.limit = std::chrono::milliseconds(std::numeric_limits<std::int32_t>::max());  // some 24 days: no limit
+    opt.limit = runner::no_limit;
     opt.args = {"--plain", "--will-cite", "--jobs", std::to_string(jobs), "--halt", "soon,fail=1", "--ungroup",
                 "-q", self(), "--part", program, "{}"};
     // parallel starts while the input is cut, and takes each part's name

@@ -4,10 +4,8 @@
 //
 //   compare PROBLEM [--limit SECONDS] < input
 //   compare --programs PROBLEM       (the programs of PROBLEM, one a line)
-#include <charconv>
 #include <chrono>
 #include <cmath>
-#include <limits>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -15,6 +13,7 @@
 
 #include "descriptor.hpp"
 #include "frame/frame.hpp"
+#include "options.hpp"
 #include "workbench.hpp"
 
 namespace {
@@ -23,15 +22,7 @@ using namespace workbench;
 
 constexpr std::string_view usage = "usage: compare PROBLEM [--limit SECONDS] < input";
 // Longest --limit: the runner's limit is milliseconds that must fit in 32 bits.
-constexpr double max_limit = 2000000;
-
-std::chrono::milliseconds parse_limit(std::string_view t) {
-    double s = 0;
-    auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), s, std::chars_format::fixed);
-    if (ec != std::errc{} || p != t.data() + t.size() || !(s > 0) || s > max_limit)
-        throw refusal{"--limit wants a number of seconds above 0 and at most 2000000, found " + frame::quote(t)};
-    return std::chrono::milliseconds(std::max(1LL, std::llround(s * 1000)));
-}
+constexpr std::int64_t max_limit = 2000000;
 
 std::string fixed(double v, int digits) {
     char buf[64];
@@ -99,10 +90,11 @@ int main_of(int argc, char** argv) {
     if (args.empty() || args[0].starts_with("-")) throw refusal{std::string(usage)};
     const problem& pb = find_problem(args[0]);
     bool limited = false;
-    std::chrono::milliseconds limit{std::numeric_limits<std::int32_t>::max()};  // some 24 days: no limit
+    std::chrono::milliseconds limit = runner::no_limit;
     for (std::size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "--limit" && i + 1 < args.size() && !limited) {
-            limit = parse_limit(args[++i]);
+            const double s = seconds("--limit", args[++i], max_limit);
+            limit = std::chrono::milliseconds(std::max(1LL, std::llround(s * 1000)));
             limited = true;
         } else {
             throw refusal{std::string(usage)};

@@ -6,13 +6,13 @@
 //   hunt --programs PROBLEM   (the programs of PROBLEM, one a line)
 //   hunt --help
 #include <charconv>
-#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "frame/frame.hpp"
 #include "hunt.hpp"
+#include "options.hpp"
 
 namespace {
 
@@ -35,15 +35,7 @@ constexpr std::string_view help =
 
 constexpr std::string_view usage = "usage: hunt PROBLEM [--program P] [--seconds T] [--seed S] [--out DIR]; see hunt --help";
 // Longest search: a day.
-constexpr double max_seconds = 86400;
-
-double parse_seconds(std::string_view t) {
-    double s = 0;
-    auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), s, std::chars_format::fixed);
-    if (ec != std::errc{} || p != t.data() + t.size() || !(s > 0) || s > max_seconds)
-        throw refusal{"--seconds wants a number of seconds above 0 and at most 86400, found " + frame::quote(t)};
-    return s;
-}
+constexpr std::int64_t max_seconds = 86400;
 
 std::uint64_t parse_seed(std::string_view t) {
     std::uint64_t s = 0;
@@ -55,11 +47,7 @@ std::uint64_t parse_seed(std::string_view t) {
 
 int main_of(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
-    if (args.size() == 1 && args[0] == "--help") {
-        frame::out.str(help);
-        frame::out.flush();
-        return 0;
-    }
+    if (workbench::help_asked(argc, argv, help)) return 0;
     if (args.size() == 2 && args[0] == "--programs") {
         for (const std::string& p : workbench::find_problem(args[1]).programs) frame::out.str(p + "\n");
         frame::out.flush();
@@ -78,7 +66,7 @@ int main_of(int argc, char** argv) {
         given.push_back(opt);
         const std::string_view v = args[i + 1];
         if (opt == "--seconds") {
-            o.seconds = parse_seconds(v);
+            o.seconds = workbench::seconds("--seconds", v, max_seconds);
         } else if (opt == "--seed") {
             o.seed = parse_seed(v);
         } else if (opt == "--out") {
@@ -86,12 +74,9 @@ int main_of(int argc, char** argv) {
             o.out = v;
         } else {
             const auto& ps = k->pb.programs;
-            if (std::find(ps.begin(), ps.end(), v) == ps.end()) {
-                std::string known;
-                for (const std::string& p : ps) known += (known.empty() ? "" : ", ") + p;
-                throw refusal{"--program wants a program of " + std::string(k->pb.name) + " (" + known + "), found " +
-                              frame::quote(v)};
-            }
+            if (std::find(ps.begin(), ps.end(), v) == ps.end())
+                throw refusal{"--program wants a program of " + std::string(k->pb.name) + " (" + workbench::listed(ps) +
+                              "), found " + frame::quote(v)};
             o.program = v;
         }
     }

@@ -4,6 +4,8 @@
 // output are pumped together, so large outputs cannot deadlock.
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +21,10 @@ struct result {
     double seconds = 0;   // wall time
     long peak_kib = 0;    // peak resident memory
 };
+
+// A limit no run reaches, some 24 days: the most milliseconds that a wait
+// for the program takes.
+inline constexpr std::chrono::milliseconds no_limit{std::numeric_limits<std::int32_t>::max()};
 
 struct options {
     std::vector<std::string> args;

@@ -67,22 +67,17 @@ const std::vector<format>& formats() {
 }
 
 const format& find_format(std::string_view name) {
-    std::string known;
-    for (const format& f : formats()) {
-        if (f.problem == name) return f;
-        known += (known.empty() ? "" : ", ") + std::string(f.problem);
-    }
-    throw refusal{"unknown problem " + frame::quote(name) + "; the problems are " + known};
+    return find_named(formats(), name, [](const format& f) { return f.problem; }, "problem");
 }
 
 const format& format_of(std::string_view program) {
-    std::string known;
+    std::vector<std::string_view> names;
     for (const format& f : formats())
         for (const std::string& p : f.programs) {
             if (p == program) return f;
-            known += (known.empty() ? "" : ", ") + p;
+            names.push_back(p);
         }
-    throw refusal{"unknown program " + frame::quote(program) + "; the programs are " + known};
+    throw unknown("program", program, names);
 }
 
 }  // namespace workbench

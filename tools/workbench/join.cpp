@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cstring>
 #include <fcntl.h>
-#include <limits>
 #include <unistd.h>
 #include <vector>
 
@@ -95,7 +94,7 @@ int run_part(const std::string& program, const std::string& in_file) {
     opt.stdin_fd = in.fd;
     opt.stdout_fd = out.fd;
     opt.stderr_fd = err.fd;
-    opt.limit = std::chrono::milliseconds(std::numeric_limits<std::int32_t>::max());  // some 24 days: no limit
+    opt.limit = runner::no_limit;
     const runner::result r = runner::run(path, "", opt);
     const std::string text = r.signal ? "signal " + std::to_string(r.signal) + "\n" : "exit " + std::to_string(r.status) + "\n";
     {

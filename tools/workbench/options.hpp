@@ -21,6 +21,17 @@ inline std::int64_t whole_number(std::string_view name, std::string_view text, s
     return v;
 }
 
+// The value of option `name`, a number of seconds above 0 and at most
+// `most` (fractions allowed); a refusal saying so otherwise.
+inline double seconds(std::string_view name, std::string_view text, std::int64_t most) {
+    double v = 0;
+    const auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::fixed);
+    if (ec != std::errc{} || p != text.data() + text.size() || !(v > 0) || v > static_cast<double>(most))
+        throw refusal{std::string(name) + " wants a number of seconds above 0 and at most " + std::to_string(most) +
+                      ", found " + frame::quote(text)};
+    return v;
+}
+
 // True, once `help` is on standard output, when one of the arguments is
 // --help.
 inline bool help_asked(int argc, char** argv, std::string_view help) {

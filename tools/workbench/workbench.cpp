@@ -74,15 +74,6 @@ std::string some(const std::vector<i64>& items, std::size_t shown) {
     return s;
 }
 
-const problem& find_problem(std::string_view name) {
-    std::string known;
-    for (const problem& p : problems()) {
-        if (p.name == name) return p;
-        known += (known.empty() ? "" : ", ") + std::string(p.name);
-    }
-    throw refusal{"unknown problem " + frame::quote(name) + "; the problems are " + known};
-}
-
 std::unique_ptr<cases_read> read_cases(const problem& pb, std::string_view text) {
     scan in(text);
     try {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/frame.hpp"
 #include "runner.hpp"
 #include "scan.hpp"
 
@@ -97,8 +98,37 @@ struct refusal {
     std::string what;
 };
 
+// Names as a message lists them: "a, b, c".
+template <class Names>
+std::string listed(const Names& names) {
+    std::string s;
+    for (const auto& n : names) s += (s.empty() ? "" : ", ") + std::string(n);
+    return s;
+}
+
+// The refusal of `name`, no WHAT among `names`: "unknown WHAT "NAME"; the
+// WHATs are A, B".
+inline refusal unknown(std::string_view what, std::string_view name, const std::vector<std::string_view>& names) {
+    return {"unknown " + std::string(what) + " " + frame::quote(name) + "; the " + std::string(what) + "s are " +
+            listed(names)};
+}
+
+// The item of `all` whose key(item) is `name`; the refusal of an unknown
+// WHAT otherwise.
+template <class T, class Key>
+const T& find_named(const std::vector<T>& all, std::string_view name, Key key, std::string_view what) {
+    std::vector<std::string_view> names;
+    for (const T& x : all) {
+        if (key(x) == name) return x;
+        names.push_back(key(x));
+    }
+    throw unknown(what, name, names);
+}
+
 // The problem called `name`; a refusal naming the problems otherwise.
-const problem& find_problem(std::string_view name);
+inline const problem& find_problem(std::string_view name) {
+    return find_named(problems(), name, [](const problem& p) { return p.name; }, "problem");
+}
 
 // Reads `text` as test cases of `pb`; a refusal in the programs' own form
 // ("test case K: WHAT (line L)") when it cannot.
