@@ -108,7 +108,7 @@ public:
                     f.reason = m->reason;
                     // Chance decides only while the best choice of sources
                     // still gives the exact line.
-                    f.chance = m->routes == method::top50 && range_of(*m, g).first == want;
+                    f.chance = m->routes == method::top50 && j.lowest_exact;
                 } else {
                     f = {j.kind == line_judgement::not_numbers    ? "the line is not n numbers"
                          : j.kind == line_judgement::other_blanks ? "the same numbers, other blanks"
@@ -170,12 +170,7 @@ public:
     }
 
     std::vector<std::string> answers(std::string_view, std::vector<outcome>& runs) const override {
-        std::vector<std::string> out;
-        for (const outcome& o : runs) {
-            const auto lines = workbench::answer_lines(o, 1);
-            out.push_back(lines.empty() ? ending(o) : trimmed(lines[0]));
-        }
-        return out;
+        return first_answers(runs, trimmed);
     }
 
     std::string exact_answer(std::string_view, std::vector<outcome>& runs) const override {
@@ -189,11 +184,6 @@ public:
         const std::size_t mi = workbench::find(runs, measure_program);
         return mi < runs.size() ? first_lines(runs[mi], parse(input).size()) : "";
     }
-
-    bool passes(std::string_view input, const outcome& got, std::string_view answers) const override {
-        return first_lines(got, parse(input).size()) == answers;
-    }
-
 };
 
 }  // namespace

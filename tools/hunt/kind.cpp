@@ -50,4 +50,18 @@ std::string trimmed(std::string_view line) {
     return std::string(line);
 }
 
+std::vector<std::string> first_answers(const std::vector<workbench::outcome>& runs,
+                                       std::string (*shown)(std::string_view line)) {
+    std::vector<std::string> out;
+    for (const workbench::outcome& o : runs) {
+        const auto lines = workbench::answer_lines(o, 1);
+        out.push_back(lines.empty() ? ending(o) : shown(lines[0]));
+    }
+    return out;
+}
+
+bool kind::passes(std::string_view input, const workbench::outcome& got, std::string_view answers) const {
+    return first_lines(got, split(input).size()) == answers;
+}
+
 }  // namespace hunt

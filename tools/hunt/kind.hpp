@@ -74,8 +74,9 @@ public:
     virtual std::string exact_answers(std::string_view input, std::vector<workbench::outcome>& runs) const = 0;
 
     // True when `got`, a program's whole output on `input`, passes against
-    // `answers`, the exact answers of that input.
-    virtual bool passes(std::string_view input, const workbench::outcome& got, std::string_view answers) const = 0;
+    // `answers`, the exact answers of that input: by default its answer
+    // lines are those.
+    virtual bool passes(std::string_view input, const workbench::outcome& got, std::string_view answers) const;
 };
 
 std::unique_ptr<kind> graph_kind(const workbench::problem& pb);
@@ -103,6 +104,11 @@ std::string first_lines(const workbench::outcome& o, std::size_t t);
 
 // A line without its trailing blanks.
 std::string trimmed(std::string_view line);
+
+// Each run's first answer line as `shown` gives it, or how the run ended
+// when it has none.
+std::vector<std::string> first_answers(const std::vector<workbench::outcome>& runs,
+                                       std::string (*shown)(std::string_view line));
 
 // The input of one test case: the count, then the test case.
 inline std::string one_case(std::string_view test) { return "1\n" + std::string(test); }

@@ -217,9 +217,12 @@ public:
             answer want{true, {}};
             if (!workbench::numbers(answers.substr(0, nl), want.q)) return false;
             answers.remove_prefix(nl + 1);
-            if (want.q.empty() ? !as[k].q.empty() : judge(tests[k], as[k]).changes != judge(tests[k], want).changes ||
-                                                        !judge(tests[k], as[k]).valid)
-                return false;
+            if (want.q.empty()) {
+                if (!as[k].q.empty()) return false;
+                continue;
+            }
+            const verdict v = judge(tests[k], as[k]);
+            if (!v.valid || v.changes != judge(tests[k], want).changes) return false;
         }
         return true;
     }

@@ -120,12 +120,7 @@ public:
     std::string_view scale_name() const override { return "records"; }
 
     std::vector<std::string> answers(std::string_view, std::vector<outcome>& runs) const override {
-        std::vector<std::string> out;
-        for (const outcome& o : runs) {
-            const auto lines = workbench::answer_lines(o, 1);
-            out.push_back(lines.empty() ? ending(o) : std::string(lines[0]));
-        }
-        return out;
+        return first_answers(runs, [](std::string_view line) { return std::string(line); });
     }
 
     std::string exact_answer(std::string_view input, std::vector<outcome>&) const override {
@@ -136,10 +131,6 @@ public:
         std::string s;
         for (const log& l : parse(input)) s += std::to_string(counts_of(l).exact()) + "\n";
         return s;
-    }
-
-    bool passes(std::string_view input, const outcome& got, std::string_view answers) const override {
-        return first_lines(got, parse(input).size()) == answers;
     }
 };
 

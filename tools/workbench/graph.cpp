@@ -170,6 +170,7 @@ line_judgement judge_line(const method* m, const test_case& g, std::string_view 
     j.want = exact[j.first];
     if (m && !m->reason.empty()) {
         const auto [lo, hi] = range_of(*m, g);
+        j.lowest_exact = lo == exact;
         j.explained = true;
         for (std::size_t v = 0; v < got.size() && j.explained; ++v) j.explained = lo[v] <= got[v] && got[v] <= hi[v];
     }
@@ -247,7 +248,7 @@ public:
                 auto value_text = [](i64 x, i64 nr) { return std::to_string(x) + (x == nr ? " (no route)" : ""); };
                 d += std::to_string(j.differing) + " of " + std::to_string(g.n) + " vertices differ; vertex " +
                      std::to_string(j.first + 1) + ": " + value_text(j.got, m ? m->none : -1) + ", exact " +
-                     value_text(j.want, methods()[0].none) + "; ";
+                     value_text(j.want, method_of(measure_program)->none) + "; ";
                 found.push_back(d + (j.explained ? std::string(m->reason) : "not explained by its method"));
             }
             runs[i].differ = std::to_string(found.size());

@@ -70,10 +70,12 @@ struct line_judgement {
     std::size_t first = 0;      // the first of them, 0-based
     i64 got = 0, want = 0;      // its two values
     bool explained = false;     // every value is what the method prints
+    bool lowest_exact = false;  // the method's lowest answer is the exact line
 };
 
 // Judges `line`, the program's line for g, against `exact`, the exact
-// line's numbers. O((n + m) log n) when it differs, O(n) otherwise.
+// line's numbers, by range_of for a method that may differ.
+// O((n + m) log n) when it differs, O(n) otherwise.
 line_judgement judge_line(const method* m, const test_case& g, std::string_view line, std::string_view exact_line,
                           const std::vector<i64>& exact);
 

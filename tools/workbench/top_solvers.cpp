@@ -55,18 +55,21 @@ std::string text_reading_reason(const counts& c, i64 got) {
     return why;
 }
 
-std::string_view record(scan& in) {
-    const std::string_view r = in.word();
-    if (r.size() < record_len) frame::fail("record ", frame::quoted{r}, " is shorter than nine characters");
-    return r;
+void read_log(scan& in, std::vector<std::string_view>& records) {
+    const i64 n = frame::reader::parse<i64>(in.word());
+    records.clear();
+    for (i64 i = 0; i < n; ++i) {
+        const std::string_view r = in.word();
+        if (r.size() < record_len) frame::fail("record ", frame::quoted{r}, " is shorter than nine characters");
+        records.push_back(r);
+    }
 }
 
 std::vector<std::vector<std::string>> read(scan& in) {
-    return each_case(in, [](scan& in) {
-        const i64 n = frame::reader::parse<i64>(in.word());
-        std::vector<std::string> log;
-        for (i64 i = 0; i < n; ++i) log.emplace_back(record(in));
-        return log;
+    std::vector<std::string_view> records;
+    return each_case(in, [&](scan& in) {
+        read_log(in, records);
+        return std::vector<std::string>(records.begin(), records.end());
     });
 }
 
@@ -138,9 +141,7 @@ std::unique_ptr<cases_read> read_top_solvers(scan& in) {
     auto wb = std::make_unique<top_solvers_bench>();
     std::vector<std::string_view> records;
     wb->tests = each_case(in, [&](scan& in) {
-        const i64 n = frame::reader::parse<i64>(in.word());
-        records.clear();
-        for (i64 i = 0; i < n; ++i) records.push_back(record(in));
+        read_log(in, records);
         return count_all(records);
     });
     return wb;

@@ -47,9 +47,9 @@ std::string text_reading_reason(const counts& c, i64 got);
 // frame::input_error.
 std::vector<std::vector<std::string>> read(scan& in);
 
-// Reads the next record, at least nine characters; throws
-// frame::input_error.
-std::string_view record(scan& in);
+// Reads the next log, its length and its records of at least nine
+// characters each, into `records`; throws frame::input_error.
+void read_log(scan& in, std::vector<std::string_view>& records);
 
 // The log as input text (without the count).
 std::string text(const std::vector<std::string>& records);
