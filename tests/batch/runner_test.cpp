@@ -30,7 +30,7 @@ TEST(Runner, MergedErrorGoesWhereOutputGoes) {
             EXPECT_EQ(r.status, 0);
             EXPECT_EQ(r.err, "");
             const std::string got = row.to == pipe ? r.out : read(path);
-            EXPECT_TRUE(!answers.empty() && got.starts_with(answers) && one_report(got.substr(answers.size()))) << got;
+            EXPECT_TRUE(!answers.empty() && got.starts_with(answers) && report::is_report(got.substr(answers.size()))) << got;
             if (row.to != pipe) {
                 EXPECT_EQ(r.out, "");
             }

@@ -61,8 +61,6 @@ std::vector<i64> printed(std::vector<i64> d, i64 none) {
 
 }  // namespace
 
-std::span<const method> methods() { return all_methods; }
-
 const method* method_of(std::string_view program) {
     for (const method& m : all_methods)
         if (m.program == program) return &m;

@@ -3,7 +3,6 @@
 // method's model of the routes it takes into account, and the judgement of
 // a printed line against the exact one.
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -47,8 +46,6 @@ struct method {
 // The program whose line is the exact answer.
 inline constexpr std::string_view measure_program = "jumpdist_setsweep";
 
-// Every graph program's method, in the problem's order.
-std::span<const method> methods();
 
 // The method of `program`, or null.
 const method* method_of(std::string_view program);
