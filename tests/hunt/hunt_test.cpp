@@ -1,4 +1,6 @@
-// The hunt at a fixed seed and a few seconds: it finds every known kind of
+// The hunt at a fixed seed, a few seconds and at least 1000 test cases
+// (the last known kind first shows at test case 816 of the permutations,
+// so a slow machine reaches it too): it finds every known kind of
 // difference of each problem and no fault, each test case it shrank is a
 // local minimum (every single shrink step loses the difference), and the
 // kill set's answers are the exact program's, failed by every other one.
@@ -137,7 +139,7 @@ TEST_P(Hunt, FindsShrinksAndKills) {
     ASSERT_NE(mkdtemp(dir_template), nullptr);
     const std::string dir = dir_template;
     runner::options opt;
-    opt.args = {c.problem, "--seconds", HUNT_SECONDS, "--seed", "1", "--out", dir};
+    opt.args = {c.problem, "--seconds", HUNT_SECONDS, "--cases", "1000", "--seed", "1", "--out", dir};
     opt.limit = std::chrono::minutes(5);
     const auto r = runner::run(runner::program("hunt"), "", opt);
     ASSERT_EQ(r.status, 0) << r.err;
@@ -254,6 +256,20 @@ TEST(Hunt, MeasureTellsReasonsFromFaults) {
     }
 }
 
+// --cases keeps the search going past --seconds until that many test
+// cases were tried (a batch of logs is 500, far more than 0.01 s allows
+// ten of).
+TEST(Hunt, CasesOutlastTheSeconds) {
+    runner::options opt;
+    opt.args = {"top_solvers", "--seconds", "0.01", "--cases", "5000"};
+    opt.limit = std::chrono::minutes(5);
+    const auto r = runner::run(runner::program("hunt"), "", opt);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string head = "hunt top_solvers, seed 1: ";
+    ASSERT_TRUE(r.out.starts_with(head)) << r.out;
+    EXPECT_GE(std::stoll(r.out.substr(head.size())), 5000) << r.out;
+}
+
 struct bad_call {
     const char* name;
     std::vector<std::string> args;
@@ -262,16 +278,20 @@ struct bad_call {
 
 TEST(Hunt, RefusesWhatItCannotDo) {
     const bad_call calls[] = {
-        {"no problem", {}, "hunt: usage: hunt PROBLEM [--program P] [--seconds T] [--seed S] [--out DIR]; see hunt --help\n"},
+        {"no problem", {}, "hunt: usage: hunt PROBLEM [--program P] [--seconds T] [--cases N] [--seed S] [--out DIR]; see hunt --help\n"},
         {"an unknown problem", {"letter_collapse"},
          "hunt: unknown problem \"letter_collapse\"; the problems are graph_jumps, permutation, top_solvers\n"},
         {"an unknown option", {"permutation", "--limit", "3"},
-         "hunt: unknown option \"--limit\"; usage: hunt PROBLEM [--program P] [--seconds T] [--seed S] [--out DIR]; see "
+         "hunt: unknown option \"--limit\"; usage: hunt PROBLEM [--program P] [--seconds T] [--cases N] [--seed S] [--out DIR]; see "
          "hunt --help\n"},
         {"an option without its value", {"permutation", "--seed"}, "hunt: --seed wants a value\n"},
         {"an option twice", {"permutation", "--seed", "1", "--seed", "2"}, "hunt: --seed given twice\n"},
         {"seconds that are no time", {"graph_jumps", "--seconds", "0"},
          "hunt: --seconds wants a number of seconds above 0 and at most 86400, found \"0\"\n"},
+        {"cases that are no whole number", {"graph_jumps", "--cases", "-5"},
+         "hunt: --cases wants a whole number from 0 to 1000000000, found \"-5\"\n"},
+        {"cases beyond a billion", {"graph_jumps", "--cases", "1000000001"},
+         "hunt: --cases wants a whole number from 0 to 1000000000, found \"1000000001\"\n"},
         {"a seed that is no integer", {"graph_jumps", "--seed", "-1"},
          "hunt: --seed wants an integer from 0 to 18446744073709551615, found \"-1\"\n"},
         {"a program of another problem", {"top_solvers", "--program", "jumpdist_matrix"},

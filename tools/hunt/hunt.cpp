@@ -195,7 +195,9 @@ summary run(kind& k, const options& o) {
     std::set<std::pair<std::string, std::string>> seen;  // program and reason
     workloads::draw g(o.seed);
     std::size_t index = 0;
-    for (std::size_t batch = 0; batch == 0 || clock::now() < deadline; ++batch) {
+    // Both bounds must be met: the time, so that a fast machine searches on,
+    // and the count, so that a slow one still reaches the same test cases.
+    for (std::size_t batch = 0; batch == 0 || clock::now() < deadline || s.cases < o.cases; ++batch) {
         const int level = static_cast<int>(batch / batches_per_level);
         std::vector<std::string> tests;
         for (std::size_t j = 0; j < k.batch(); ++j) {

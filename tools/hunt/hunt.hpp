@@ -1,8 +1,9 @@
 #pragma once
-// The hunt: random test cases of a problem until the time is up; every
-// program whose answer parts from the exact one gets its first such test
-// case shrunk to a local minimum; then the report, and the kill set built
-// from the shrunk test cases.
+// The hunt: random test cases of a problem until the time is up and at
+// least a given number of them were tried; every program whose answer
+// parts from the exact one gets its first such test case shrunk to a local
+// minimum; then the report, and the kill set built from the shrunk test
+// cases.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,7 +15,8 @@ namespace hunt {
 
 struct options {
     std::string program;      // empty: every program of the problem
-    double seconds = 30;
+    double seconds = 30;      // the search goes on until this time is up
+    std::size_t cases = 0;    // and until this many test cases were tried
     std::uint64_t seed = 1;
     std::string out;          // the directory of the kill set; empty: none
 };
