@@ -8,6 +8,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -154,8 +155,13 @@ TEST_P(Hunt, FindsShrinksAndKills) {
     runner::options quiet;
     quiet.cwd = dir;
     for (const std::string& p : programs) {
+        const bool differs = std::any_of(c.known.begin(), c.known.end(), [&](const auto& kr) { return kr.first == p; });
+        if (!differs) {
+            ASSERT_TRUE(c.exact.count(p)) << p << " is neither exact nor known to differ";
+            continue;
+        }
         const std::string path = dir + "/" + p + ".in";
-        if (!std::filesystem::exists(path)) continue;
+        ASSERT_TRUE(std::filesystem::exists(path)) << path;
         for (const std::string& t : k->split(slurp(path))) {
             SCOPED_TRACE(p + " on\n" + t);
             const hunt::finding f = hunt::judge(*k, p, {t}, quiet)[0];
