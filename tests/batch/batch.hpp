@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -22,6 +23,8 @@ struct problem {
     const char* name;
     std::vector<std::string> programs;
 };
+
+inline void PrintTo(const problem& p, std::ostream* os) { *os << p.name; }
 
 inline const std::vector<problem> problems = {
     {"graph_jumps",
@@ -96,8 +99,7 @@ inline runner::result tool(const std::string& name, const std::vector<std::strin
 }
 
 inline runner::result single(const std::string& program, const std::string& input, runner::options opt = {}) {
-    opt.limit = std::chrono::milliseconds(300000);
-    return runner::run(runner::program(program), input, opt);
+    return tool(program, {}, input, opt);
 }
 
 inline bool has_parallel() {
@@ -146,6 +148,24 @@ inline std::string read(const std::string& path) {
     for (ssize_t r; fd >= 0 && (r = ::read(fd, buf, sizeof buf)) > 0;) s.append(buf, static_cast<std::size_t>(r));
     if (fd >= 0) ::close(fd);
     return s;
+}
+
+// A row of the index shard writes: a part's name, the test cases and the
+// line breaks of the whole input before it.
+struct index_row {
+    std::string name;
+    long before = 0, lines = 0;
+};
+
+// The rows of DIR/index, read on their own from its text.
+inline std::vector<index_row> index_of(const std::string& dir) {
+    std::istringstream in(read(dir + "/index"));
+    std::string problem;
+    std::size_t n = 0;
+    in >> problem >> n;
+    std::vector<index_row> rows(n);
+    for (index_row& r : rows) in >> r.name >> r.before >> r.lines;
+    return rows;
 }
 
 }  // namespace batch_tests

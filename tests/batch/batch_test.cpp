@@ -3,8 +3,6 @@
 // test case and line of the whole input, one run report.
 #include "batch.hpp"
 
-#include <sstream>
-
 namespace {
 
 using namespace batch_tests;
@@ -15,7 +13,11 @@ constexpr std::size_t late = 220;  // test case 221, in the last of four parts
 // The late damages: a length field the cutting cannot read, a value only
 // the program reads (a NUL byte is no integer, no record, no word), and the
 // input ending inside the test case.
-void damaged_late(const problem& pb) {
+class BatchDamagedLate : public testing::TestWithParam<problem> {};
+
+TEST_P(BatchDamagedLate, SameAsOneRun) {
+    NEEDS_PARALLEL();
+    const problem& pb = GetParam();
     const auto cs = cases(pb.name, count, 14);
     const std::string nul("x\0y", 3);
     const struct {
@@ -40,22 +42,8 @@ void damaged_late(const problem& pb) {
     }
 }
 
-TEST(Batch, GraphDamagedLate) {
-    NEEDS_PARALLEL();
-    damaged_late(problems[0]);
-}
-TEST(Batch, PermutationDamagedLate) {
-    NEEDS_PARALLEL();
-    damaged_late(problems[1]);
-}
-TEST(Batch, LetterCollapseDamagedLate) {
-    NEEDS_PARALLEL();
-    damaged_late(problems[2]);
-}
-TEST(Batch, TopSolversDamagedLate) {
-    NEEDS_PARALLEL();
-    damaged_late(problems[3]);
-}
+INSTANTIATE_TEST_SUITE_P(Problems, BatchDamagedLate, testing::ValuesIn(problems),
+                         [](const testing::TestParamInfo<problem>& i) { return std::string(i.param.name); });
 
 // The count decides how the input is cut, or that it is not cut at all.
 TEST(Batch, Counts) {
@@ -109,13 +97,10 @@ TEST(Batch, OneRunReportAndTheRunTogetherLine) {
 std::size_t part_of(const std::string& problem, const std::string& input, int parts, long k) {
     const std::string dir = fresh_dir("part_of");
     EXPECT_EQ(tool("shard", {problem, "--parts", std::to_string(parts), "--to", dir}, input).status, 0);
-    std::istringstream index(read(dir + "/index"));
-    std::string name;
-    long n = 0, before = 0, lines = 0;
-    index >> name >> n;
+    const std::vector<index_row> index = index_of(dir);
     std::size_t at = 0;
-    for (long i = 0; i < n && index >> name >> before >> lines; ++i)
-        if (before < k) at = static_cast<std::size_t>(i);
+    for (std::size_t i = 0; i < index.size(); ++i)
+        if (index[i].before < k) at = i;
     std::filesystem::remove_all(dir);
     return at;
 }
@@ -174,9 +159,16 @@ TEST(Batch, PartsRunElsewhereAndJoined) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.program);
         ASSERT_EQ(tool("shard", {row.problem, "--parts", "3", "--to", dir}, row.input).status, 0);
-        for (const char* p : {"part-0001.in", "part-0002.in", "part-0003.in"})
-            tool("batch", {"--part", row.program, dir + "/" + p}, "");
         const runner::result one = single(row.program, row.input);
+        // Each part ends as its program did, said in its status file, and
+        // batch itself says nothing. The damage lies in the last part: it
+        // alone ends as the one run does, the others succeed.
+        for (const char* p : {"part-0001", "part-0002", "part-0003"}) {
+            const runner::result part = tool("batch", {"--part", row.program, dir + "/" + p + ".in"}, "");
+            EXPECT_EQ(part.status, p == std::string("part-0003") ? one.status : 0) << p << ": " << part.err;
+            EXPECT_EQ(part.err, "") << p;
+            EXPECT_EQ(read(dir + "/" + p + ".status"), "exit " + std::to_string(part.status) + "\n") << p;
+        }
         const runner::result joined = tool("batch", {"--join", row.program, dir}, "");
         EXPECT_EQ(joined.out, one.out);
         EXPECT_EQ(joined.status, one.status);

@@ -9,21 +9,6 @@ namespace {
 
 using namespace batch_tests;
 
-struct index_row {
-    std::string name;
-    long before = 0, lines = 0;
-};
-
-std::vector<index_row> index_of(const std::string& dir) {
-    std::istringstream in(read(dir + "/index"));
-    std::string problem;
-    std::size_t n = 0;
-    in >> problem >> n;
-    std::vector<index_row> rows(n);
-    for (index_row& r : rows) in >> r.name >> r.before >> r.lines;
-    return rows;
-}
-
 // Shards `input` into `parts`, runs every program on each part in turn and
 // expects the answers of one run on the whole input; at least `cut` parts
 // must hold test cases, so that the input was really cut.
