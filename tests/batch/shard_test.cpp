@@ -46,10 +46,12 @@ TEST(Shard, PartsThroughTheProgramGiveTheWholeAnswer) {
     }
 }
 
-// Separators of every kind and length, and tokens far longer than a read
-// chunk, so that cuts, skipped tokens and parsed lengths fall across the
-// chunks' ends: a miscounted token would move a cut off a test case's end.
-TEST(Shard, AnyWhiteSpaceAndTokensAcrossChunks) {
+// Separators of every kind and length, lengths padded with tens of
+// thousands of zeros and words of up to 200000 letters, through the whole
+// tool: a miscounted token would move a cut off a test case's end. (The
+// tool reads 1 MiB at a time, so few chunk ends fall in these inputs; the
+// case readers at small chunks are tested on their own.)
+TEST(Shard, AnyWhiteSpaceAndLongTokens) {
     std::mt19937_64 g(7);
     const char* separators[] = {" ", "\t", "\n", "\r\n", "\v", "\f", "  \n\t\r", "\n\n\n"};
     auto spaced = [&](const std::string& text) {
