@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "hunt.hpp"
+#include "permutation/cases.hpp"
 #include "runner.hpp"
 
 namespace {
@@ -85,25 +86,16 @@ std::vector<long long> numbers(const std::string& s) {
 // else. `stream` for output without newlines, cut by the sizes in `want`.
 std::vector<long long> permutation_scores(const std::string& input, const std::string& output, bool stream,
                                           const std::vector<long long>* want) {
-    std::istringstream in(input);
-    std::size_t t = 0;
-    in >> t;
+    const std::vector<permutation::test_case> ts = permutation::parse_batch(input);
     const std::vector<long long> all = numbers(output);
     std::istringstream lines(output);
     std::size_t at = 0;
     std::vector<long long> scores;
-    for (std::size_t c = 0; c < t; ++c) {
-        std::size_t n = 0, k = 0;
-        in >> n;
-        std::vector<long long> p(n);
-        for (auto& x : p) in >> x;
-        in >> k;
+    for (std::size_t c = 0; c < ts.size(); ++c) {
+        const std::size_t n = static_cast<std::size_t>(ts[c].n);
+        const std::vector<int>& p = ts[c].p;
         std::vector<bool> bad(n + 1);
-        for (std::size_t j = 0; j < k; ++j) {
-            std::size_t b = 0;
-            in >> b;
-            bad[b] = true;
-        }
+        for (int b : ts[c].bad_list) bad[static_cast<std::size_t>(b)] = true;
         std::vector<long long> q;
         if (stream) {
             const std::size_t size = (*want)[c] == -1 ? 0 : n;

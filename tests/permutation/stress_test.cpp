@@ -10,31 +10,18 @@
 #include <numeric>
 #include <optional>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "bench/worst.hpp"
+#include "permutation/cases.hpp"
 #include "runner.hpp"
 
 namespace {
 
-using perm = std::vector<int>;  // 1-based values
-
-struct test_case {
-    int n = 0;
-    perm p;
-    std::vector<int> bad_list;  // as given: any order, repeats allowed
-};
-
-std::string text(const test_case& t) {
-    std::string s = std::to_string(t.n) + "\n";
-    for (int v : t.p) s += std::to_string(v) + " ";
-    s += '\n';
-    s += std::to_string(t.bad_list.size()) + '\n';
-    for (int b : t.bad_list) s += std::to_string(b) + " ";
-    return s + "\n";
-}
+using namespace permutation;
 
 // Every number followed by a blank.
 std::string numbers(const perm& q) {
@@ -323,31 +310,15 @@ TEST(PermutationStress, EveryProgramAgainstWhatItPromises) {
     }
 }
 
-// The test cases of a whole input as the families write them.
-std::vector<test_case> parse_batch(const std::string& input) {
-    std::istringstream in(input);
-    std::size_t count = 0;
-    in >> count;
-    std::vector<test_case> ts(count);
-    for (test_case& t : ts) {
-        in >> t.n;
-        t.p.resize(static_cast<std::size_t>(t.n));
-        for (int& v : t.p) in >> v;
-        std::size_t k = 0;
-        in >> k;
-        t.bad_list.resize(k);
-        for (int& b : t.bad_list) in >> b;
-    }
-    return ts;
-}
-
 // The inputs built to defeat each program's cost, at small sizes (the
 // exhaustive search's at small n): every answer still keeps its promise.
 TEST(PermutationWorstCases, AnswersKeepWhatTheyPromise) {
+    std::set<std::string> attacked;
     for (const workloads::family& f : workloads::families) {
         const auto s = std::find_if(std::begin(subjects), std::end(subjects),
                                     [&](const subject& x) { return x.program == f.program; });
-        if (s == std::end(subjects)) continue;
+        if (s == std::end(subjects)) continue;  // not a permutation program
+        attacked.insert(s->program);
         std::vector<std::string> inputs;
         if (f.make_at)
             inputs = {f.make_at(3, 6), f.make_at(2, 9)};
@@ -363,6 +334,7 @@ TEST(PermutationWorstCases, AnswersKeepWhatTheyPromise) {
             for (std::size_t i = 0; i < ts.size(); ++i) EXPECT_EQ(verdict(*s, ts, got, i), "") << "test case " << i + 1;
         }
     }
+    for (const subject& s : subjects) EXPECT_TRUE(attacked.contains(s.program)) << s.program << " has no worst-case family";
 }
 
 // The exhaustive search as the literal walk: std::next_permutation from the

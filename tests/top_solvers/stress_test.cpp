@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/worst.hpp"
@@ -143,8 +144,10 @@ TEST(TopSolversStress, LongerRecords) {
 // The inputs built to defeat each program's cost, at small sizes, through
 // both programs: every count is still the plain one.
 TEST(TopSolversWorstCases, CountsStayRight) {
+    std::set<std::string_view> attacked;
     for (const workloads::family& f : workloads::families) {
         if (!f.program.starts_with("topsolvers_")) continue;
+        attacked.insert(f.program);
         for (std::int64_t size : {1, 3, 60}) {
             SCOPED_TRACE(std::string(f.name) + " at size " + std::to_string(size));
             const std::string input = f.make(size);
@@ -168,6 +171,8 @@ TEST(TopSolversWorstCases, CountsStayRight) {
             }
         }
     }
+    for (std::string_view p : {"topsolvers_map", "topsolvers_table"})
+        EXPECT_TRUE(attacked.contains(p)) << p << " has no worst-case family";
 }
 
 }  // namespace
