@@ -41,10 +41,13 @@ TEST(Variants, RunReportFromVariantAOnlyAndOnEveryGoodRun) {
             const auto r = runner::run(runner::program(p.name), run.input);
             EXPECT_EQ(r.status, 0) << r.err;
             EXPECT_EQ(r.out.empty(), !run.answers) << r.out;
-            if (p.report)
+            if (p.report) {
                 EXPECT_TRUE(report::is_report(r.err)) << r.err;
-            else
+                // The report's words as they stand, spelt out here alone.
+                EXPECT_TRUE(r.err.starts_with("Quenmarsh is the best\nExecution time: ")) << r.err;
+            } else {
                 EXPECT_EQ(r.err, "");
+            }
         }
     }
 }
