@@ -112,7 +112,10 @@ inline void say(std::string_view program, const text& line) {
 // allocating, so it works when memory has run out.
 template <class Work>
 int run(std::string_view program, const variant& v, Work&& work) {
-    std::signal(SIGPIPE, SIG_IGN);  // a vanished reader shows as a failed write
+    // A vanished reader and a file-size limit show as failed writes
+    // (EPIPE, EFBIG), reported like any other, instead of a silent death.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     // Without the reserve not even an exception could be made: the run ends
     // here, before anything is read. Taken from malloc, which fails with a
     // null pointer; the library's nothrow new throws and catches inside,

@@ -5,7 +5,9 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <poll.h>
+#include <set>
 #include <spawn.h>
 #include <stdexcept>
 #include <sys/resource.h>
@@ -21,6 +23,37 @@ namespace {
 using clock = std::chrono::steady_clock;
 
 [[noreturn]] void die(const std::string& what) { throw std::runtime_error(what + ": " + std::strerror(errno)); }
+
+// The programs running now, each the leader of its own process group, and
+// whether stop_all() has been called. A program is started and entered here
+// under the one lock, so that stop_all() either sees it or keeps it from
+// starting.
+struct live_groups {
+    std::mutex lock;
+    std::set<pid_t> pids;
+    bool stopping = false;
+};
+
+live_groups& live() {
+    static live_groups* g = new live_groups;  // never destroyed: stop_all() may run while the process exits
+    return *g;
+}
+
+void forget(pid_t pid) {
+    const std::lock_guard hold(live().lock);
+    live().pids.erase(pid);
+}
+
+// Every signal but the two that cannot be caught: those a child resets to
+// their default action. Ignored signals (the caller's SIGPIPE, SIGXFSZ)
+// would otherwise stay ignored across exec.
+sigset_t catchable() {
+    sigset_t all;
+    sigfillset(&all);
+    sigdelset(&all, SIGKILL);
+    sigdelset(&all, SIGSTOP);
+    return all;
+}
 
 void nonblocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
 
@@ -54,7 +87,14 @@ std::vector<char*> argv_of(const std::string& path, const options& opt) {
 // posix_spawn takes it.
 [[noreturn]] void exec_child(const char* path, char* const* argv, const rlimit& lim, const options& opt, const char* dir,
                              int in, int out, int err, int report) {
-    bool ok = setrlimit(RLIMIT_AS, &lim) == 0 && dup2(in, 0) == 0;
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    for (int sig = 1; sig < NSIG; ++sig)
+        if (sig != SIGKILL && sig != SIGSTOP) sigaction(sig, &dfl, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    bool ok = setpgid(0, 0) == 0 && setrlimit(RLIMIT_AS, &lim) == 0 && dup2(in, 0) == 0;
     ok = ok && (opt.close_stdout ? ::close(1) == 0 || errno == EBADF : dup2(out, 1) == 1);
     ok = ok && dup2(err, 2) == 2 && (!dir || chdir(dir) == 0);
     if (ok) execve(path, argv, environ);
@@ -64,6 +104,12 @@ std::vector<char*> argv_of(const std::string& path, const options& opt) {
 }
 
 }  // namespace
+
+void stop_all() {
+    const std::lock_guard hold(live().lock);
+    live().stopping = true;
+    for (const pid_t pid : live().pids) ::kill(-pid, SIGKILL);
+}
 
 std::string program(std::string_view name) { return std::string(SUITE_BIN_DIR) + "/" + std::string(name); }
 
@@ -79,10 +125,13 @@ process::process(const std::string& path, const options& opt) : start_(clock::no
         const int in = opt.stdin_fd >= 0 ? opt.stdin_fd : pin[0];
         const int out = file >= 0 ? file : opt.stdout_fd >= 0 ? opt.stdout_fd : pout[1];
         const int err = opt.stderr_fd >= 0 ? opt.stderr_fd : opt.merge_stderr ? out : perr[1];
+        const std::lock_guard hold(live().lock);
+        if (live().stopping) throw std::runtime_error("cannot start " + path + ": stopping");
         if (opt.address_space != 0)
             fork_limited(path, opt, in, out, err);
         else
             spawn(path, opt, in, out, err);
+        live().pids.insert(pid_);
     } catch (...) {
         for (int fd : {pin[0], pin[1], pout[0], pout[1], perr[0], perr[1], file})
             if (fd >= 0) ::close(fd);
@@ -110,8 +159,18 @@ void process::spawn(const std::string& path, const options& opt, int in, int out
         posix_spawn_file_actions_adddup2(&fa, out, 1);
     posix_spawn_file_actions_adddup2(&fa, err, 2);
     if (!opt.cwd.empty()) posix_spawn_file_actions_addchdir_np(&fa, opt.cwd.c_str());
+    posix_spawnattr_t at;
+    posix_spawnattr_init(&at);
+    const sigset_t all = catchable();
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&at, &all);
+    posix_spawnattr_setsigmask(&at, &none);
+    posix_spawnattr_setpgroup(&at, 0);
+    posix_spawnattr_setflags(&at, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
     auto argv = argv_of(path, opt);
-    const int rc = posix_spawn(&pid_, path.c_str(), &fa, nullptr, argv.data(), environ);
+    const int rc = posix_spawn(&pid_, path.c_str(), &fa, &at, argv.data(), environ);
+    posix_spawnattr_destroy(&at);
     posix_spawn_file_actions_destroy(&fa);
     if (rc != 0) {
         errno = rc;
@@ -144,6 +203,7 @@ void process::fork_limited(const std::string& path, const options& opt, int in, 
         die("fork");
     }
     if (pid == 0) exec_child(path.c_str(), argv.data(), lim, opt, dir, in, out, err, report[1]);
+    ::setpgid(pid, pid);  // also here, so the group exists before the child runs on; EACCES once it has exec'd
     ::close(report[1]);
     int code = 0;
     ssize_t r;
@@ -162,8 +222,9 @@ process::~process() {
     for (int fd : {in_, out_, err_})
         if (fd >= 0) ::close(fd);
     if (pid_ > 0) {
-        kill(pid_, SIGKILL);
+        kill(-pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
+        forget(pid_);
     }
 }
 
@@ -213,32 +274,33 @@ result process::finish() {
         auto left = limit_ - std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - start_);
         if (left.count() <= 0) {
             r.timed_out = true;
-            kill(pid_, SIGKILL);
+            kill(-pid_, SIGKILL);
             break;
         }
         if (poll(fds, 2, static_cast<int>(left.count())) < 0 && errno != EINTR) die("poll");
         if (fds[0].revents && !drain(out_, got_out_)) ::close(std::exchange(out_, -1));
         if (fds[1].revents && !drain(err_, got_err_)) ::close(std::exchange(err_, -1));
     }
+    // Output closed, but the program may still run: keep to the limit. Its
+    // end is seen without reaping it, so that its group still exists while
+    // whatever it left running is killed with it.
+    for (;;) {
+        siginfo_t info{};
+        const int flags = WEXITED | WNOWAIT | (r.timed_out ? 0 : WNOHANG);
+        if (waitid(P_PID, static_cast<id_t>(pid_), &info, flags) == 0 ? info.si_pid == pid_ : errno != EINTR) break;
+        if (!r.timed_out && clock::now() - start_ > limit_) {
+            r.timed_out = true;
+            kill(-pid_, SIGKILL);
+            continue;
+        }
+        if (!r.timed_out) usleep(1000);
+    }
+    kill(-pid_, SIGKILL);
     int st = 0;
     rusage ru{};
-    if (r.timed_out) {
-        wait4(pid_, &st, 0, &ru);
-    } else {
-        // Output closed, but the program may still run: keep to the limit.
-        for (;;) {
-            pid_t w = wait4(pid_, &st, WNOHANG, &ru);
-            if (w == pid_) break;
-            if (clock::now() - start_ > limit_) {
-                r.timed_out = true;
-                kill(pid_, SIGKILL);
-                wait4(pid_, &st, 0, &ru);
-                break;
-            }
-            usleep(1000);
-        }
+    while (wait4(pid_, &st, 0, &ru) < 0 && errno == EINTR) {
     }
-    pid_ = -1;
+    forget(std::exchange(pid_, -1));
     r.seconds = std::chrono::duration<double>(clock::now() - start_).count();
     r.peak_kib = ru.ru_maxrss;
     if (WIFEXITED(st)) r.status = WEXITSTATUS(st);

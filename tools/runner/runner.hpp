@@ -2,6 +2,11 @@
 // Runs a built program as a user does: bytes on standard input, standard
 // output, standard error and the exit status back. No shell; input and
 // output are pumped together, so large outputs cannot deadlock.
+//
+// Every program starts in a process group of its own, with no signal
+// blocked and every signal at its default action, whatever the caller has
+// set for itself; the runner knows each group while it runs, so that
+// stop_all() can end them all at once.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -41,6 +46,11 @@ struct options {
     // may be starting programs of their own.
     std::size_t address_space = 0;
 };
+
+// Kills the process group of every program still running and refuses to
+// start any more: the way out of a caller that is being interrupted. Safe
+// to call from any thread, and more than once.
+void stop_all();
 
 // Full path of a program of the suite in the build tree.
 std::string program(std::string_view name);

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "frame/frame.hpp"
+#include "interrupt.hpp"
 #include "workbench.hpp"
 
 namespace workbench {
@@ -84,19 +86,6 @@ std::unique_ptr<cases_read> read_cases(const problem& pb, std::string_view text)
     }
 }
 
-scratch::scratch() {
-    std::error_code ec;
-    std::string t = (std::filesystem::temp_directory_path(ec) / "workbench-XXXXXX").string();
-    if (ec) throw refusal{"cannot make a working directory: " + ec.message()};
-    if (!::mkdtemp(t.data())) throw refusal{"cannot make a working directory: " + std::string(std::strerror(errno))};
-    dir = t;
-}
-
-scratch::~scratch() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-}
-
 outcome run_one(const std::string& name, std::string_view input, const runner::options& opt) {
     outcome o;
     o.program = name;
@@ -116,9 +105,16 @@ outcome run_one(const std::string& name, std::string_view input, const runner::o
 }
 
 int tool_main(std::string_view tool, int (*body)(int, char**), int argc, char** argv) {
+    // A vanished reader and a file-size limit show as failed writes, each
+    // reported with its cause; a signal that stops the tool cleans up first.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
+    interrupt::install(tool);
     std::string error;
     try {
-        return body(argc, argv);
+        const int status = body(argc, argv);
+        interrupt::done();
+        return status;
     } catch (const refusal& r) {
         error = r.what;
     } catch (const frame::output_error& e) {
@@ -129,6 +125,7 @@ int tool_main(std::string_view tool, int (*body)(int, char**), int argc, char** 
         error = e.what();
     }
     frame::detail::write_all(2, std::string(tool) + ": " + error + "\n");
+    interrupt::done();
     return 1;
 }
 

@@ -11,6 +11,7 @@
 #include "frame/frame.hpp"
 #include "runner.hpp"
 #include "scan.hpp"
+#include "scratch.hpp"
 
 namespace workbench {
 
@@ -133,17 +134,6 @@ inline const problem& find_problem(std::string_view name) {
 // Reads `text` as test cases of `pb`; a refusal in the programs' own form
 // ("test case K: WHAT (line L)") when it cannot.
 std::unique_ptr<cases_read> read_cases(const problem& pb, std::string_view text);
-
-// A scratch directory, removed with everything in it at the end of its
-// scope: one of the programs creates a file in its working directory, and
-// the caller's directory is no place for it.
-struct scratch {
-    std::string dir;
-    scratch();
-    ~scratch();
-    scratch(const scratch&) = delete;
-    scratch& operator=(const scratch&) = delete;
-};
 
 // Runs the built program `name` on `input`; not_built when it is not there.
 outcome run_one(const std::string& name, std::string_view input, const runner::options& opt);

@@ -1,0 +1,222 @@
+#pragma once
+// A tool started as a user starts it, in a directory of the test's own,
+// watched from outside: its children, what it leaves behind, how it ends.
+// The test process is a subreaper, so that whatever the tool leaves running
+// becomes the test's child and can be found, then killed.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "runner.hpp"
+
+namespace tool_fault {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+inline std::string read(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+inline void write(const fs::path& p, std::string_view bytes) {
+    std::ofstream f(p, std::ios::binary | std::ios::trunc);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The processes whose parent is `pid`; zombies too unless `live_only`
+// (a killed process whose parent ended without reaping it is dead, and the
+// subreaper reaps it).
+inline std::vector<pid_t> children_of(pid_t pid, bool live_only = false) {
+    std::vector<pid_t> out;
+    DIR* d = ::opendir("/proc");
+    if (!d) return out;
+    while (const dirent* e = ::readdir(d)) {
+        const pid_t p = static_cast<pid_t>(std::atoi(e->d_name));
+        if (p <= 0) continue;
+        std::ifstream stat("/proc/" + std::string(e->d_name) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        const auto close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(line.substr(close + 2));
+        char state = 0;
+        pid_t parent = 0;
+        rest >> state >> parent;
+        if (parent == pid && !(live_only && state == 'Z')) out.push_back(p);
+    }
+    ::closedir(d);
+    return out;
+}
+
+// Every file and directory below `dir`, as paths relative to it.
+inline std::vector<std::string> listing(const fs::path& dir) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+        out.push_back(fs::relative(it->path(), dir).string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// How a tool was started: its words, its standard input (a file, or a pipe
+// the test writes), the TMPDIR it sees (nullopt: unset) and limits.
+struct launch {
+    std::vector<std::string> args;  // args[0] names a tool of the build
+    std::string input;              // bytes of its standard input file
+    bool input_pipe = false;        // standard input a pipe held open by the test instead
+    std::optional<std::string> tmpdir;
+    rlim_t file_size = RLIM_INFINITY;  // RLIMIT_FSIZE in bytes
+};
+
+// A tool running in `home`, its standard output and error in files there.
+class running {
+public:
+    running(const fs::path& home, const launch& l) : home_(home) {
+        write(home / "stdin", l.input);
+        int pipe_fds[2] = {-1, -1};
+        if (l.input_pipe && ::pipe2(pipe_fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+        std::vector<std::string> words = l.args;
+        words[0] = runner::program(words[0]);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::setpgid(0, 0);
+            if (::chdir(home.c_str()) != 0) ::_exit(126);
+            const int in = l.input_pipe ? pipe_fds[0] : ::open("stdin", O_RDONLY);
+            const int out = ::open("stdout", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int err = ::open("stderr", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) ::_exit(126);
+            if (l.tmpdir) ::setenv("TMPDIR", l.tmpdir->c_str(), 1);
+            else ::unsetenv("TMPDIR");
+            const rlimit lim{l.file_size, l.file_size};
+            if (l.file_size != RLIM_INFINITY && ::setrlimit(RLIMIT_FSIZE, &lim) != 0) ::_exit(126);
+            std::vector<char*> argv;
+            for (std::string& w : words) argv.push_back(w.data());
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        if (l.input_pipe) {
+            ::close(pipe_fds[0]);
+            feed_ = pipe_fds[1];
+        }
+    }
+    ~running() {
+        if (feed_ >= 0) ::close(feed_);
+        if (pid_ > 0) {
+            ::kill(-pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        kill_leftovers();
+    }
+    running(const running&) = delete;
+    running& operator=(const running&) = delete;
+
+    pid_t pid() const { return pid_; }
+
+    // Writes to the standard input pipe; closes it with `close`.
+    void feed(std::string_view bytes, bool close = false) {
+        while (!bytes.empty() && feed_ >= 0) {
+            const ssize_t w = ::write(feed_, bytes.data(), bytes.size());
+            if (w <= 0) break;
+            bytes.remove_prefix(static_cast<std::size_t>(w));
+        }
+        if (close && feed_ >= 0) ::close(std::exchange(feed_, -1));
+    }
+
+    // Waits until `ready` holds, at most `bound`; false when it never did.
+    bool wait_for(const std::function<bool()>& ready, std::chrono::milliseconds bound = 60s) const {
+        const auto until = std::chrono::steady_clock::now() + bound;
+        while (std::chrono::steady_clock::now() < until) {
+            if (ready()) return true;
+            std::this_thread::sleep_for(5ms);
+        }
+        return false;
+    }
+
+    // True while the tool has a child running a program or tool of the build.
+    bool has_child() const { return !children_of(pid_).empty(); }
+
+    // Waits for the end (killing the tool after `bound`); the wait status.
+    // The standard input pipe is closed first, or with `keep_input` only
+    // once the tool has ended, so that a signal is not raced by the end of
+    // its input.
+    int finish(std::chrono::milliseconds bound = 120s, bool keep_input = false) {
+        if (feed_ >= 0 && !keep_input) ::close(std::exchange(feed_, -1));
+        const auto until = std::chrono::steady_clock::now() + bound;
+        int st = 0;
+        while (::waitpid(pid_, &st, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > until) {
+                ADD_FAILURE() << "the tool did not end within the bound";
+                ::kill(-pid_, SIGKILL);
+                ::waitpid(pid_, &st, 0);
+                break;
+            }
+            std::this_thread::sleep_for(2ms);
+        }
+        pid_ = -1;
+        if (feed_ >= 0) ::close(std::exchange(feed_, -1));
+        return st;
+    }
+
+    std::string out() const { return read(home_ / "stdout"); }
+    std::string err() const { return read(home_ / "stderr"); }
+
+    // Processes the tool left behind, which came to the test as their
+    // subreaper; killed here. Only meaningful once the tool has ended.
+    std::vector<pid_t> leftovers() const {
+        std::this_thread::sleep_for(20ms);  // a reparenting in flight
+        return children_of(::getpid(), true);
+    }
+    static void kill_leftovers() {
+        for (pid_t p : children_of(::getpid())) {
+            ::kill(p, SIGKILL);
+            ::waitpid(p, nullptr, 0);
+        }
+    }
+
+private:
+    fs::path home_;
+    pid_t pid_ = -1;
+    int feed_ = -1;
+};
+
+// A test with a directory of its own (home), a TMPDIR of its own in it,
+// and the test process as subreaper of everything the tools start.
+class fixture : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+        home = fs::temp_directory_path() / ("tool_fault-" + std::to_string(::getpid()));
+        fs::remove_all(home);
+        fs::create_directories(home / "tmp");
+    }
+    void TearDown() override {
+        running::kill_leftovers();
+        std::error_code ec;
+        fs::remove_all(home, ec);
+    }
+    fs::path home;
+};
+
+}  // namespace tool_fault

@@ -1,0 +1,109 @@
+#include "interrupt.hpp"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <set>
+#include <string>
+#include <system_error>
+#include <thread>
+
+#include "frame/frame.hpp"
+#include "runner.hpp"
+
+namespace workbench::interrupt {
+namespace {
+
+struct held_paths {
+    std::mutex lock;
+    std::set<std::string> paths;
+    enum { working, leaving, ended } state = working;
+};
+
+// Never destroyed: the way out may be taken while the process exits.
+held_paths& held() {
+    static held_paths* h = new held_paths;
+    return *h;
+}
+
+std::string tool_name;
+
+sigset_t taken() {
+    sigset_t s;
+    sigemptyset(&s);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&s, sig);
+    return s;
+}
+
+// Waits for one of the signals, then leaves.
+[[noreturn]] void watch(sigset_t set) {
+    int sig = 0;
+    while (sigwait(&set, &sig) != 0) {
+    }
+    {
+        const std::lock_guard hold(held().lock);
+        if (held().state == held_paths::ended) {
+            // The tool has said its last word and is ending: let it.
+            for (;;) ::pause();
+        }
+        held().state = held_paths::leaving;
+    }
+    // Nothing more on standard output or error from any other thread: both
+    // now lead nowhere; this thread keeps standard error for its own line.
+    const int err = ::fcntl(2, F_DUPFD_CLOEXEC, 3);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null >= 0) {
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+    }
+    runner::stop_all();
+    {
+        const std::lock_guard hold(held().lock);
+        for (const std::string& p : held().paths) {
+            std::error_code ec;
+            std::filesystem::remove_all(p, ec);
+        }
+        held().paths.clear();
+    }
+    const char* name = sigabbrev_np(sig);
+    frame::detail::write_all(err, tool_name + ": stopped by " + (name ? "SIG" + std::string(name) : "signal " + std::to_string(sig)) + "\n");
+    ::_exit(128 + sig);
+}
+
+}  // namespace
+
+void install(std::string_view tool) {
+    tool_name = tool;
+    const sigset_t set = taken();
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    std::thread(watch, set).detach();
+}
+
+void done() {
+    std::unique_lock hold(held().lock);
+    if (held().state == held_paths::leaving) {
+        hold.unlock();
+        for (;;) ::pause();
+    }
+    held().state = held_paths::ended;
+}
+
+std::string hold_new(const std::function<std::string()>& make) {
+    const std::lock_guard h(held().lock);
+    std::string path = make();
+    held().paths.insert(path);
+    return path;
+}
+
+void release(const std::string& path) {
+    const std::lock_guard h(held().lock);
+    held().paths.erase(path);
+}
+
+}  // namespace workbench::interrupt
