@@ -142,7 +142,8 @@ TEST(TopSolversStress, LongerRecords) {
 }
 
 // The inputs built to defeat each program's cost, at small sizes, through
-// both programs: every count is still the plain one.
+// both programs: every count is still the plain one. A family of bad input
+// holds a log cut short, and both programs must say so.
 TEST(TopSolversWorstCases, CountsStayRight) {
     std::set<std::string_view> attacked;
     for (const workloads::family& f : workloads::families) {
@@ -151,6 +152,17 @@ TEST(TopSolversWorstCases, CountsStayRight) {
         for (std::int64_t size : {1, 3, 60}) {
             SCOPED_TRACE(std::string(f.name) + " at size " + std::to_string(size));
             const std::string input = f.make(size);
+            if (f.status != 0) {
+                const long lines = std::count(input.begin(), input.end(), '\n');
+                for (const char* program : {"topsolvers_map", "topsolvers_table"}) {
+                    const auto r = runner::run(runner::program(program), input);
+                    EXPECT_EQ(r.status, f.status) << program;
+                    EXPECT_EQ(r.out, "") << program;
+                    EXPECT_EQ(r.err, std::string(program) + ": test case 1: input ends inside the test case (line " +
+                                         std::to_string(lines) + ")\n");
+                }
+                continue;
+            }
             std::istringstream in(input);
             std::vector<log_case> gs;
             std::size_t count = 0;
