@@ -471,8 +471,9 @@ TEST_P(MatrixMemory, TwoTestCasesNeedOneMatrix) {
         const std::size_t alone = whole_input_limit({cases.back()}, answers[2].substr(answers[1].size()), peak_kib);
         ASSERT_NE(both, 0u);
         ASSERT_NE(alone, 0u);
-        EXPECT_LE(both, alone + alone / 64 + mib)
-            << "both test cases need " << in_mib(both) << " MiB, the second alone " << in_mib(alone) << " MiB";
+        EXPECT_LE(both, alone + alone / 64 + mib) << "both test cases need more than the second alone";
+        std::cout << GetParam() << ": paths of " << first << " and " << n << " vertices answered from " << in_mib(both)
+                  << " MiB, the second alone from " << in_mib(alone) << " MiB\n";
         ladder(cases, answers, both);
     }
 }
