@@ -5,8 +5,9 @@
 //   bench_gen worst                the families, one a line, tab-separated:
 //                                  name, program, what the size counts, the
 //                                  stated time and its exponent in the size,
-//                                  the stated memory and its exponent, and
-//                                  the first and the largest size to measure
+//                                  the stated memory and its exponent, the
+//                                  first and the largest size to measure,
+//                                  and the exit status of every run
 //   bench_gen regime NAME SIZE [CASES [SEED]]
 //                                  random test cases of a regime
 //   bench_gen regime               the regimes, one a line, tab-separated:
@@ -49,8 +50,8 @@ void list_families() {
         field(f.time, '\t');
         std::printf("%g\t", f.time_growth);
         field(f.memory, '\t');
-        std::printf("%g\t%lld\t%lld\n", f.memory_growth, static_cast<long long>(f.base),
-                    static_cast<long long>(f.max_size));
+        std::printf("%g\t%lld\t%lld\t%d\n", f.memory_growth, static_cast<long long>(f.base),
+                    static_cast<long long>(f.max_size), f.status);
     }
 }
 

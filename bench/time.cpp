@@ -1,6 +1,6 @@
 // bench_time: times a program on a workload file, alternating with the
 // I/O floor on the same file.
-//   bench_time RUNS INPUT PROGRAM [FLOOR MODE]
+//   bench_time [--status S] RUNS INPUT PROGRAM [FLOOR MODE]
 // One warm-up run of each, then RUNS rounds of (floor, program), standard
 // input from INPUT, standard output and standard error to /dev/null; the
 // floor is started with the one argument MODE.
@@ -8,7 +8,8 @@
 //   median min max peak_kib [floor_median ratio]
 // (seconds; peak resident memory of the program's largest run; ratio is the
 // program's median over the floor's), or "failed STATUS" when a run of the
-// program does not exit 0, or "timeout" when one takes longer than 300 s.
+// program does not exit S (0 unless given: an input of bad data is timed
+// to its error, status 1), or "timeout" when one takes longer than 300 s.
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -93,8 +94,14 @@ double median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    int expected = 0;  // the exit status of every run of the program
+    if (argc >= 3 && std::string(argv[1]) == "--status") {
+        expected = std::atoi(argv[2]);
+        argv += 2;
+        argc -= 2;
+    }
     if ((argc != 4 && argc != 6) || std::atoi(argv[1]) < 1) {
-        std::fputs("usage: bench_time RUNS INPUT PROGRAM [FLOOR MODE]\n", stderr);
+        std::fputs("usage: bench_time [--status S] RUNS INPUT PROGRAM [FLOOR MODE]\n", stderr);
         return 2;
     }
     struct sigaction sa{};
@@ -122,7 +129,7 @@ int main(int argc, char** argv) {
             std::printf("timeout\n");
             std::exit(1);
         }
-        if (p.status != 0) {
+        if (p.status != expected) {
             std::printf("failed %d\n", p.status);
             std::exit(1);
         }

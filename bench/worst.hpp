@@ -3,6 +3,7 @@
 // analysis says are dearest within its limits, as one named generator of a
 // size. bench_gen prints them, bench/run --scaling times each program on
 // its family at growing sizes, and the tests take the small ones.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numeric>
@@ -81,15 +82,52 @@ inline std::string dense_decrease(std::int64_t size) {
     return std::move(t.s);
 }
 
-// n vertices on a path of weight-1 edges: every vertex is settled, so a
-// search that scans a whole row per settled vertex reads all n^2 cells,
-// while the input stays linear in n. size = n.
-inline std::string wide_path(std::int64_t size) {
-    const std::int64_t n = size;
-    text t;
-    t.str("1\n").num(n).put(' ').num(n - 1).put('\n');
+// n >= 1 vertices on a path of weight-1 edges: every vertex is settled, so
+// a search that scans a whole row per settled vertex reads all n^2 cells,
+// while the input stays linear in n.
+inline void path_case(text& t, std::int64_t n) {
+    t.num(n).put(' ').num(n - 1).put('\n');
     for (std::int64_t v = 0; v < n; ++v) t.put('1').put(v + 1 < n ? ' ' : '\n');
     for (std::int64_t v = 1; v < n; ++v) t.num(v).put(' ').num(v + 1).str(" 1\n");
+}
+
+// The path above as one test case; size = n.
+inline std::string wide_path(std::int64_t size) {
+    text t;
+    t.str("1\n");
+    path_case(t, size);
+    return std::move(t.s);
+}
+
+// Two paths, of `first` (at least 1) and then of n vertices: a matrix
+// made anew for a larger test case while the last one's is still held
+// would need both.
+inline std::string two_paths(std::int64_t first, std::int64_t n) {
+    text t;
+    t.str("2\n");
+    path_case(t, std::max<std::int64_t>(first, 1));
+    path_case(t, n);
+    return std::move(t.s);
+}
+
+// Paths of n - 1 and n vertices: the second matrix hardly larger, so two
+// at once would need twice the memory of one. size = n.
+inline std::string regrow_by_one(std::int64_t size) { return two_paths(size - 1, size); }
+
+// Paths of n / sqrt(2) and n vertices (23170 and 32768 at the largest n):
+// the second matrix twice the cells of the first, 1.5 times one with both.
+inline std::string regrow_double(std::int64_t size) {
+    return two_paths(static_cast<std::int64_t>(static_cast<double>(size) / std::sqrt(2.0)), size);
+}
+
+// No edge at all: vertex 1's jump reaches every other vertex, and each
+// price takes two bytes of input (a digit and a blank), so the memory per
+// vertex is the most the input can ask for per byte. size = n.
+inline std::string jump_only(std::int64_t size) {
+    const std::int64_t n = size;
+    text t;
+    t.str("1\n").num(n).str(" 0\n");
+    for (std::int64_t v = 0; v < n; ++v) t.put(static_cast<char>('0' + (v * 7 + 3) % 10)).put(v + 1 < n ? ' ' : '\n');
     return std::move(t.s);
 }
 
@@ -245,6 +283,25 @@ inline std::string shared_prefix(std::int64_t size) {
     return std::move(t.s);
 }
 
+// A log cut short: it declares `size` records more than the 10^5 it
+// holds, so a program that sized its arrays by the declared count would
+// need memory for records that never come, while the time stays that of
+// the records present (enough of them to be timed above a process's
+// start). Ends with the error of a log that ends inside. size = records
+// declared beyond those present.
+inline std::string declared_count(std::int64_t size) {
+    constexpr std::int64_t present = 100000;
+    text t;
+    t.str("1\n").num(size + present).put('\n');
+    for (std::int64_t r = 0; r < present; ++r) {
+        char digits[5];
+        for (int d = 3, v = static_cast<int>(r * 37 % 10000); d >= 0; --d, v /= 10) digits[d] = static_cast<char>('0' + v % 10);
+        digits[4] = '\0';
+        t.str(digits).put('-').put(static_cast<char>('A' + r % 6)).str(r % 3 ? "-OK" : "-WA").put(r % 8 == 7 ? '\n' : ' ');
+    }
+    return std::move(t.s);
+}
+
 // `size` logs of no record: each still zeroes and scans a fixed table of
 // a row per participant number. size = logs.
 inline std::string tiny_logs(std::int64_t size) {
@@ -274,21 +331,32 @@ struct family {
     // A family whose inputs sit at a bound of the program: the input of a
     // size at a smaller value of the bound, for the tests.
     std::string (*make_at)(std::int64_t size, std::int64_t bound) = nullptr;
+    // The exit status of every run: 1 for a family of bad input, whose
+    // cost is that of reading up to the error.
+    int status = 0;
 };
 
 inline constexpr family families[] = {
     {"sweep-revisit", "jumpdist_setsweep", sweep_revisit, "k = s; n = 2 size + 2, m = 3 size",
      "O((n + m) log n)", 1, "O(n + m)", 1, 50000, 536870910},
+    {"jump-only", "jumpdist_setsweep", jump_only, "n; m = 0, one digit a price",
+     "O((n + m) log n)", 1, "O(n + m)", 1, 2500000, 1073741823},
     {"star-frontier", "jumpdist_fullscan", star_frontier, "n; m = n - 1",
      "O(n^2 log n + m log m)", 2, "O(n + m)", 1, 1000, 200200},
     {"complete-decrease", "jumpdist_matrix", complete_decrease, "n; m = n (n - 1) / 2",
      "O(n^2 + m log n)", 2, "4 n^2 bytes + O(n)", 2, 400, 32768},
     {"wide-path", "jumpdist_matrix", wide_path, "n; m = n - 1",
      "O(n^2 + m log n)", 2, "4 n^2 bytes + O(n)", 2, 2048, 32768},
+    {"regrow-by-one", "jumpdist_matrix", regrow_by_one, "n; paths of n - 1, then n vertices",
+     "O(n^2 + m log n)", 2, "4 n^2 bytes + O(n), one matrix at a time", 2, 2048, 32768},
+    {"regrow-double", "jumpdist_matrix", regrow_double, "n; paths of n / sqrt 2, then n vertices",
+     "O(n^2 + m log n)", 2, "4 n^2 bytes + O(n), one matrix at a time", 2, 2048, 32768},
     {"every-lookup", "jumpdist_top50", every_lookup, "targets; n = size + 51, m = size + 49",
      "O((n + m) log n) + 51 n look-ups of O(log m)", 1, "O(n + m)", 1, 24990, 199959},
     {"neighbour-sweep", "jumpdist_sortedsweep", neighbour_sweep, "m; 64 sources, size / 64 blocked",
      "O((n + m) log n)", 1, "O(n + m)", 1, 500000, INT32_MAX - 64},
+    {"jump-only-sorted", "jumpdist_sortedsweep", jump_only, "n; m = 0, one digit a price",
+     "O((n + m) log n)", 1, "O(n + m)", 1, 2500000, INT32_MAX},
     {"dense-decrease", "jumpdist_edgeonly", dense_decrease, "m; complete, n = sqrt(2 size)",
      "O((n + m) log n + m log m)", 1, "O(n + m)", 1, 500000, INT32_MAX},
     {"parallel-sort", "jumpdist_edgeonly", parallel_sort, "m; n = 2",
@@ -305,6 +373,9 @@ inline constexpr family families[] = {
      "O(b log p) for b bytes of p participants", 1, "O(b)", 1, 4000, 1000000},
     {"long-records", "topsolvers_table", shared_prefix, "records of 1 KB; p = min(size, 10000)",
      "O(b + n log p)", 1, "O(b) + a fixed 1 MB table", 1, 4000, 1000000},
+    {"declared-count", "topsolvers_table", declared_count, "records declared beyond the 100000 present",
+     "O(b + n log p) for the records present", 0, "O(b) for the records present + the table", 0, 1 << 20,
+     INT64_MAX - 100000, nullptr, 1},
     {"tiny-logs", "topsolvers_table", tiny_logs, "logs of no record",
      "O(b + n log p) a log plus a fixed 1 MB table", 1, "fixed table", 0, 4000, 100000000},
 };

@@ -29,7 +29,8 @@ constexpr i64 inf = 10000000000000000;
 constexpr i32 no_edge = -1;
 
 // The weight matrix: n rows of n cells, row after row in one buffer that
-// keeps its memory from one test case to the next.
+// keeps its memory from one test case to the next, so that it holds the
+// largest test case's matrix so far and never two.
 std::vector<i32> g;
 i32 c[capacity];
 i64 dist[capacity];
@@ -95,7 +96,11 @@ void solve() {
     const i32 m = frame::in.i32(0, INT32_MAX, "m");
     for (i32 i = 0; i < n; ++i) c[i] = frame::in.i32(0, INT32_MAX, "jump price");
     // Prices first: the matrix is built only for a test case that is there.
-    g.assign(static_cast<std::size_t>(n) * static_cast<std::size_t>(n), no_edge);
+    // A larger one is made only once the last is given back: assign would
+    // make it beside the old one, twice the memory of one matrix at worst.
+    const std::size_t cells = static_cast<std::size_t>(n) * static_cast<std::size_t>(n);
+    if (cells > g.capacity()) std::vector<i32>().swap(g);
+    g.assign(cells, no_edge);
     for (i32 e = 0; e < m; ++e) {
         const i32 u = frame::in.i32(1, n, "edge endpoint") - 1;
         const i32 v = frame::in.i32(1, n, "edge endpoint") - 1;

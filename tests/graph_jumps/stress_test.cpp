@@ -124,7 +124,9 @@ TEST(GraphWorstCases, AnswersStayExact) {
             const std::string input = f.make(size);
             const auto result = runner::run(runner::program(s->program), input);
             ASSERT_EQ(result.status, 0) << result.err;
-            EXPECT_EQ(result.out, line(s->oracle(parse(input).at(0))));
+            std::string want;
+            for (const graph& g : parse(input)) want += line(s->oracle(g));
+            EXPECT_EQ(result.out, want);
         }
     }
     for (const subject& s : subjects) EXPECT_TRUE(attacked.contains(s.program)) << s.program << " has no worst-case family";

@@ -24,12 +24,15 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
+#include <limits>
 #include <numeric>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/worst.hpp"
 #include "contract.hpp"
 #include "runner.hpp"
 
@@ -328,6 +331,56 @@ protected:
         return tried;
     }
 
+    // A limit at which the test cases pass whole, to within 1/64 (0 when
+    // none does up to 8 GiB): bracketed by doubling from the peak memory
+    // without a limit, then narrowed with several runs at once.
+    std::size_t whole_input_limit(const std::vector<std::string>& cases, const std::string& answers, long peak_kib) {
+        const std::string input = batch(cases, cases.size());
+        auto passes = [&](std::size_t limit) { return passed(run(input, limit), answers); };
+        std::size_t fails = floor, enough = floor;
+        if (passes(floor)) return enough;
+        enough = round_to_page(floor + 2.0 * peak_kib * kib + 16 * mib);
+        while (!passes(enough)) {
+            if (enough >= 8192 * mib) return 0;
+            fails = enough;
+            enough *= 2;
+        }
+        while (enough - fails > std::max(64 * kib, enough / 64)) {
+            constexpr int probes = 7;
+            std::vector<std::size_t> at(probes);
+            std::vector<char> ok(probes);
+            for (int j = 0; j < probes; ++j) at[j] = round_to_page(fails + (enough - fails) * (j + 1.0) / (probes + 1));
+            parallel(probes, [&](std::size_t j) { ok[j] = passes(at[j]); });
+            for (int j = probes - 1; j >= 0; --j)
+                if (ok[j]) enough = std::min(enough, at[j]);
+            for (int j = 0; j < probes; ++j)
+                if (!ok[j] && at[j] < enough) fails = std::max(fails, at[j]);
+        }
+        return enough;
+    }
+
+    // The test cases under a ladder of limits, every run held to the
+    // contract: the floor, then offsets above the limit that answers an
+    // empty input, growing geometrically from 64 KiB to above `enough`,
+    // where they pass whole. What lies below the first offset is start-up,
+    // tried page by page elsewhere. Prints what the runs did.
+    void ladder(const std::vector<std::string>& cases, const std::vector<std::string>& answers, std::size_t enough) {
+        const double top = static_cast<double>(enough - empty) + std::max<double>(static_cast<double>(enough - empty) / 8, mib);
+        const double bottom = 64 * kib;
+        std::vector<std::size_t> limits(rungs);
+        limits[0] = floor;
+        for (int i = 1; i < rungs; ++i) limits[i] = empty + round_to_page(bottom * std::pow(top / bottom, (i - 1) / (rungs - 2.0)));
+        int whole = 0;
+        const std::string tried = try_limits(cases, answers, limits, false, whole);
+        EXPECT_GE(whole, 1) << "the whole input was answered under none of the limits up to " << in_mib(limits.back())
+                            << " MiB, though it passed under " << in_mib(enough) << " MiB";
+        std::cout << GetParam() << ": " << cases.size() << " test cases, " << in_mib(batch(cases, cases.size()).size())
+                  << " MiB of input; code runs from " << in_mib(floor) << " MiB, an empty input is answered from "
+                  << in_mib(empty) << " MiB, the whole input from " << in_mib(enough) << " MiB; answered all under "
+                  << whole << " of " << rungs << " limits; limit in MiB:outcome (all, or the test case that ran out of memory)"
+                  << tried << '\n';
+    }
+
     bool reports = false;
     std::size_t floor = 0, empty = 0;
 };
@@ -369,61 +422,121 @@ TEST_P(MemoryLimit, EveryPageOfStartUp) {
               << " limits a page apart, answered all under " << whole << ":" << tried << '\n';
 }
 
+
 // The large input under a ladder of limits, from where the program's code
 // first runs to above what the whole input needs.
 TEST_P(MemoryLimit, LadderUpToTheWholeInput) {
     const auto cases = big_input(GetParam(), fmt);
-    const std::string input = batch(cases, cases.size());
     long peak_kib = 0;
     const auto answers = answers_of(cases, peak_kib);
     ASSERT_FALSE(HasFailure());
-
-    // A limit at which the whole input passes, to within 1/64: bracketed by
-    // doubling from the peak memory without a limit, then narrowed with
-    // several runs at once.
-    auto passes = [&](std::size_t limit) { return passed(run(input, limit), answers.back()); };
-    std::size_t fails = floor, enough = floor;
-    if (!passes(floor)) {
-        enough = round_to_page(floor + 2.0 * peak_kib * kib + 16 * mib);
-        while (!passes(enough)) {
-            ASSERT_LT(enough, 8192 * mib) << "the whole input passes under no limit";
-            fails = enough;
-            enough *= 2;
-        }
-        while (enough - fails > std::max(64 * kib, enough / 64)) {
-            constexpr int probes = 7;
-            std::vector<std::size_t> at(probes);
-            std::vector<char> ok(probes);
-            for (int j = 0; j < probes; ++j) at[j] = round_to_page(fails + (enough - fails) * (j + 1.0) / (probes + 1));
-            parallel(probes, [&](std::size_t j) { ok[j] = passes(at[j]); });
-            for (int j = probes - 1; j >= 0; --j)
-                if (ok[j]) enough = std::min(enough, at[j]);
-            for (int j = 0; j < probes; ++j)
-                if (!ok[j] && at[j] < enough) fails = std::max(fails, at[j]);
-        }
-    }
-
-    // The ladder: the floor, then offsets above the limit that answers an
-    // empty input, growing geometrically from 64 KiB to above what the whole
-    // input needs. What lies below the first offset is start-up, tried
-    // page by page above.
-    const double top = static_cast<double>(enough - empty) + std::max<double>(static_cast<double>(enough - empty) / 8, mib);
-    const double bottom = 64 * kib;
-    std::vector<std::size_t> limits(rungs);
-    limits[0] = floor;
-    for (int i = 1; i < rungs; ++i) limits[i] = empty + round_to_page(bottom * std::pow(top / bottom, (i - 1) / (rungs - 2.0)));
-    int whole = 0;
-    const std::string tried = try_limits(cases, answers, limits, false, whole);
-    EXPECT_GE(whole, 1) << "the whole input was answered under none of the limits up to " << in_mib(limits.back())
-                        << " MiB, though it passed under " << in_mib(enough) << " MiB";
-    std::cout << GetParam() << ": " << cases.size() << " test cases, " << in_mib(input.size()) << " MiB of input; code runs from "
-              << in_mib(floor) << " MiB, an empty input is answered from " << in_mib(empty)
-              << " MiB, the whole input from " << in_mib(enough) << " MiB; answered all under " << whole << " of "
-              << rungs << " limits; limit in MiB:outcome (all, or the test case that ran out of memory)" << tried
-              << '\n';
+    const std::size_t enough = whole_input_limit(cases, answers.back(), peak_kib);
+    ASSERT_NE(enough, 0u) << "the whole input passes under no limit";
+    ladder(cases, answers, enough);
 }
 
 INSTANTIATE_TEST_SUITE_P(Every, MemoryLimit, testing::ValuesIn(programs()),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// The matrix program holds one n-by-n matrix for the largest test case so
+// far; a larger test case must not find the last one's still held.
+class MatrixMemory : public MemoryLimit {};
+
+// A path of n vertices with prices 1: 0 for vertex 1, and 1 for every
+// other, by the edge to vertex 2 or the jump from vertex 1.
+std::string path_answer(std::int64_t n) {
+    std::string s = "0 ";
+    for (std::int64_t v = 1; v < n; ++v) s += "1 ";
+    return s + '\n';
+}
+
+// Two test cases, the second larger, under the ladder: the limit that
+// answers both is that of the second alone, within the bisection's 1/64
+// and 1 MiB for what the first leaves behind, where a matrix made beside
+// the last one would need both. Shapes: a row and a column more, and
+// twice the cells (23170 then 32768 at the largest n).
+TEST_P(MatrixMemory, TwoTestCasesNeedOneMatrix) {
+    constexpr std::int64_t n = 4000;
+    for (const std::int64_t first : {n - 1, static_cast<std::int64_t>(n / std::sqrt(2.0))}) {
+        SCOPED_TRACE("paths of " + std::to_string(first) + " and " + std::to_string(n) + " vertices");
+        std::vector<std::string> cases;
+        for (const std::int64_t size : {first, n}) {
+            workloads::text t;
+            workloads::path_case(t, size);
+            cases.push_back(std::move(t.s));
+        }
+        long peak_kib = 0;
+        const auto answers = answers_of(cases, peak_kib);
+        const std::size_t both = whole_input_limit(cases, answers.back(), peak_kib);
+        const std::size_t alone = whole_input_limit({cases.back()}, answers[2].substr(answers[1].size()), peak_kib);
+        ASSERT_NE(both, 0u);
+        ASSERT_NE(alone, 0u);
+        EXPECT_LE(both, alone + alone / 64 + mib) << "both test cases need more than the second alone";
+        std::cout << GetParam() << ": paths of " << first << " and " << n << " vertices answered from " << in_mib(both)
+                  << " MiB, the second alone from " << in_mib(alone) << " MiB\n";
+        ladder(cases, answers, both);
+    }
+}
+
+// The largest n, 32768, after 23170: the matrix's 4 GiB and what the
+// program needs besides (its code and fixed arrays, as for an empty input,
+// and its queue and buffers, O(n): 8 MiB) are enough. Needs about 4.2 GiB
+// of memory, and is skipped where the machine has not that much free.
+TEST_P(MatrixMemory, LargestNWithinFourGiB) {
+    constexpr std::int64_t n = 32768;
+    constexpr std::size_t matrix = 4 * n * n;
+    std::ifstream info("/proc/meminfo");
+    std::size_t available_kib = 0;
+    for (std::string key; info >> key;) {
+        if (key == "MemAvailable:") {
+            info >> available_kib;
+            break;
+        }
+        info.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    }
+    const std::size_t limit = matrix + empty + 8 * mib;
+    if (available_kib * kib < limit + 2048 * mib)
+        GTEST_SKIP() << "needs " << in_mib(limit) << " MiB and 2 GiB to spare; " << available_kib / 1024 << " MiB available";
+    const std::string input = workloads::regrow_double(n);
+    const auto r = run(input, limit);
+    const std::string want = path_answer(static_cast<std::int64_t>(n / std::sqrt(2.0))) + path_answer(n);
+    EXPECT_EQ(r.status, 0) << shown(r.err);
+    EXPECT_TRUE(r.out == want) << "the answers differ from the paths' " << shown(r.out);
+    EXPECT_TRUE(is_report(r.err)) << shown(r.err);
+    std::cout << GetParam() << ": n = 23170, then 32768, under " << in_mib(limit) << " MiB: exit " << r.status << ", peak "
+              << in_mib(static_cast<std::size_t>(r.peak_kib) * kib) << " MiB\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Matrix, MatrixMemory, testing::Values("jumpdist_matrix"),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+
+
+// A log that declares far more records than it holds ends, under the limit
+// at which it ends with its error when it declares one more, with the same
+// error when it declares 2^20 or 2^62 more: the arrays follow the records
+// read, not the count, and address space is what a limit holds them to.
+class DeclaredCountMemory : public MemoryLimit {};
+
+TEST_P(DeclaredCountMemory, NoMoreForALargerCount) {
+    const workloads::family* f = workloads::find_family("declared-count");
+    ASSERT_NE(f, nullptr);
+    auto ends_inside = [&](const runner::result& r) {
+        const auto m = r.status == 1 ? parse_message(r.err, GetParam()) : std::nullopt;
+        return r.out.empty() && m && m->test_case == 1 && m->what == "input ends inside the test case";
+    };
+    const std::string small = f->make(1);
+    ASSERT_TRUE(ends_inside(run(small, 0))) << shown(run(small, 0).err);
+    const std::size_t enough = bisect(floor, 4096 * mib, [&](std::size_t limit) { return ends_inside(run(small, limit)); });
+    for (const std::int64_t more : {std::int64_t{1} << 20, std::int64_t{1} << 62}) {
+        const auto r = run(f->make(more), enough);
+        EXPECT_TRUE(ends_inside(r)) << "declaring " << more << " records beyond those present, under " << in_mib(enough)
+                                    << " MiB: " << shown(r.err);
+    }
+    std::cout << GetParam() << ": a log cut short after 100000 records, declaring one more, ends with its error from "
+              << in_mib(enough) << " MiB\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Log, DeclaredCountMemory, testing::Values("topsolvers_table"),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace

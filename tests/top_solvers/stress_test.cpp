@@ -141,8 +141,31 @@ TEST(TopSolversStress, LongerRecords) {
     EXPECT_NE(by_map, by_table) << "the logs never tell the two identities apart";
 }
 
+// Logs of thousands of records, and of sizes around 64 times a power of two
+// where a growing array's storage ends, long after short and short after
+// long, from many participants with a few records each, so that a field
+// read from another record's place changes the count.
+TEST(TopSolversStress, LongLogs) {
+    std::mt19937_64 rng(31);
+    std::vector<log_case> gs;
+    for (const int n : {5000, 63, 64, 65, 0, 191, 192, 193, 447, 448, 449, 20000, 1, 960}) {
+        log_case g;
+        g.n = n;
+        std::uniform_int_distribution<int> who(0, n / 3), letter(0, 6), verdict(0, 2);
+        for (int i = 0; i < n; ++i) {
+            const std::string number = std::to_string(10000 + who(rng)).substr(1);
+            g.records.push_back(number + "-" + "ABCDEFG"[letter(rng)] + (verdict(rng) ? "-OK" : "-WA"));
+        }
+        gs.push_back(g);
+    }
+    const auto want = counts(gs, by_number);
+    compare("topsolvers_table", 31, gs, answers("topsolvers_table", gs), want);
+    compare("topsolvers_map", 31, gs, answers("topsolvers_map", gs), want);
+}
+
 // The inputs built to defeat each program's cost, at small sizes, through
-// both programs: every count is still the plain one.
+// both programs: every count is still the plain one. A family of bad input
+// holds a log cut short, and both programs must say so.
 TEST(TopSolversWorstCases, CountsStayRight) {
     std::set<std::string_view> attacked;
     for (const workloads::family& f : workloads::families) {
@@ -151,6 +174,17 @@ TEST(TopSolversWorstCases, CountsStayRight) {
         for (std::int64_t size : {1, 3, 60}) {
             SCOPED_TRACE(std::string(f.name) + " at size " + std::to_string(size));
             const std::string input = f.make(size);
+            if (f.status != 0) {
+                const long lines = std::count(input.begin(), input.end(), '\n');
+                for (const char* program : {"topsolvers_map", "topsolvers_table"}) {
+                    const auto r = runner::run(runner::program(program), input);
+                    EXPECT_EQ(r.status, f.status) << program;
+                    EXPECT_EQ(r.out, "") << program;
+                    EXPECT_EQ(r.err, std::string(program) + ": test case 1: input ends inside the test case (line " +
+                                         std::to_string(lines) + ")\n");
+                }
+                continue;
+            }
             std::istringstream in(input);
             std::vector<log_case> gs;
             std::size_t count = 0;

@@ -13,9 +13,9 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "frame/frame.hpp"
+#include "top_solvers/block_array.hpp"
 #include "top_solvers/record.hpp"
 
 using i32 = std::int32_t;
@@ -35,13 +35,14 @@ using table_column = std::array<i64, rows>;
 std::array<table_column, columns> solved;
 
 // The four per-record arrays and the number list: entry i of each belongs
-// to record i. Their contents are made anew for each log, their capacity is
+// to record i. Their contents are made anew for each log, their blocks are
 // kept for the next; they grow as records arrive, never ahead of them, so
-// a log that declares many records and holds few takes little memory.
+// a log that declares many records and holds few takes little memory, and
+// growing moves no entry already there.
 // `record` keeps every record as read although nothing reads it back: the
 // method holds the log whole beside its fields, kept on purpose.
-std::vector<std::string> record, number_text, letter, verdict;
-std::vector<i32> number_list;
+top_solvers::block_array<std::string> record, number_text, letter, verdict;
+top_solvers::block_array<i32> number_list;
 
 // Fails unless `t` is a participant number: four decimal digits, no sign.
 void check_number(std::string_view t) {
@@ -95,9 +96,9 @@ int main() {
             letter.emplace_back(rec.substr(len - 4, 1));
             number_text.emplace_back(rec.substr(len - 9, 4));
             check_number(number_text.back());
-            number_list.push_back(number<i32>(number_text.back()));
+            number_list.emplace_back(number<i32>(number_text.back()));
         }
-        for (i32 v : number_list) number_set.insert(v);
+        for (std::size_t i = 0; i < number_list.size(); ++i) number_set.insert(number_list[i]);
 
         i64 top_sum = std::numeric_limits<i32>::min();
         for (std::size_t i = 0; i < number_list.size(); ++i) {
