@@ -198,6 +198,7 @@ summary run(kind& k, const options& o) {
     // Both bounds must be met: the time, so that a fast machine searches on,
     // and the count, so that a slow one still reaches the same test cases.
     for (std::size_t batch = 0; batch == 0 || clock::now() < deadline || s.cases < o.cases; ++batch) {
+        const auto batch_start = clock::now();
         const int level = static_cast<int>(batch / batches_per_level);
         std::vector<std::string> tests;
         for (std::size_t j = 0; j < k.batch(); ++j) {
@@ -207,6 +208,11 @@ summary run(kind& k, const options& o) {
         const std::string input = batch_input(tests);
         std::vector<outcome> runs = run_all(progs, input, opt);
         const auto found = k.measure(input, runs);
+        s.searching += std::chrono::duration<double>(clock::now() - batch_start).count();
+        if (o.watch) {
+            o.watch->searching = s.searching;
+            o.watch->shrinking = true;
+        }
         for (std::size_t i = 0; i < progs.size(); ++i) {
             const bool hunted = index_of(s.hunted, progs[i]) < s.hunted.size();
             for (std::size_t c = 0; c < tests.size(); ++c) {
@@ -233,9 +239,14 @@ summary run(kind& k, const options& o) {
                 one.exact = k.exact_answer(one_case(one.shrunk), all);
                 seen.insert({progs[i], f.reason});
                 (f.fault ? s.faults : caught).push_back(std::move(one));
+                if (o.watch) ++o.watch->found;
             }
         }
         s.cases += tests.size();
+        if (o.watch) {
+            o.watch->cases = s.cases;
+            o.watch->shrinking = false;
+        }
     }
     for (const std::string& p : k.pb.programs)
         for (catch_of& c : caught)
@@ -246,8 +257,11 @@ summary run(kind& k, const options& o) {
 }
 
 std::string report(const kind& k, const options& o, const summary& s) {
-    char rate[64];
-    std::snprintf(rate, sizeof rate, "%.1f s (%.0f a second)", s.seconds, static_cast<double>(s.cases) / std::max(s.seconds, 1e-3));
+    // The rate is the search's own: shrinking and the kill set take time
+    // that tries no test case.
+    char rate[96];
+    std::snprintf(rate, sizeof rate, "%.1f s, %.1f s of it searching (%.0f a second)", s.seconds, s.searching,
+                  static_cast<double>(s.cases) / std::max(s.searching, 1e-3));
     std::string r = "hunt " + std::string(k.pb.name) + ", seed " + std::to_string(o.seed) + ": " +
                     plural(s.cases, "test case", "test cases") + " in " + rate + ", " + std::string(k.scale_name()) +
                     " up to " + std::to_string(s.largest) + "\n";

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -40,6 +41,9 @@ struct options {
     // Set in the program alone, never in the caller, whose other threads
     // may be starting programs of their own.
     std::size_t address_space = 0;
+    // Told the bytes of input written to the program so far, after every
+    // write (a progress line's count).
+    std::function<void(std::size_t)> on_written;
 };
 
 // Full path of a program of the suite in the build tree.
@@ -72,6 +76,8 @@ private:
     std::string got_out_, got_err_;
     std::chrono::steady_clock::time_point start_;
     std::chrono::milliseconds limit_;
+    std::function<void(std::size_t)> on_written_;
+    std::size_t written_ = 0;
 };
 
 }  // namespace runner

@@ -250,19 +250,7 @@ public:
                 found.push_back(d + (j.explained ? std::string(m->reason) : "not explained by its method"));
             }
             runs[i].differ = std::to_string(found.size());
-            s += runs[i].program + ": ";
-            if (compared == 0) {
-                s += "no test case to compare\n";
-                continue;
-            }
-            if (found.empty()) {
-                s += "no difference in " + std::to_string(compared) + (compared == 1 ? " test case\n" : " test cases\n");
-                continue;
-            }
-            s += std::to_string(found.size()) + " of " + std::to_string(compared) + " test cases differ\n";
-            constexpr std::size_t shown = 10;
-            for (std::size_t j = 0; j < found.size() && j < shown; ++j) s += found[j] + "\n";
-            if (found.size() > shown) s += "  and " + std::to_string(found.size() - shown) + " more\n";
+            s += differences(runs[i].program, compared, found);
         }
         return s;
     }
