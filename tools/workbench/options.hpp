@@ -37,6 +37,8 @@ public:
     // The operands, exactly as many as `names` ("PROBLEM", ...): a missing
     // one is "PROBLEM is missing", one too many "unexpected argument "X"".
     std::vector<std::string_view> operands(std::initializer_list<std::string_view> names) const;
+    // All the operands, for a tool whose forms take different numbers.
+    const std::vector<std::string_view>& operands() const { return operands_; }
 
     bool given(std::string_view name) const { return values_.count(name) != 0; }
     // The value of an option given once; nothing when it was not given.
