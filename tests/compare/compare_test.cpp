@@ -112,10 +112,10 @@ const row rows[] = {
      "jumpdist_fullscan: no difference in 2 test cases\n"
      "jumpdist_top50: no difference in 2 test cases\n"
      "jumpdist_matrix: 1 of 2 test cases differs\n"
-     " test case 1: 1 of 2 vertices differ; vertex 2: 7, exact 1; only the last of parallel edges counts\n"
+     " test case 1: 1 of 2 vertices differs; vertex 2: 7, exact 1; only the last of parallel edges counts\n"
      "jumpdist_edgeonly: no difference in 2 test cases\n"
      "jumpdist_sortedsweep: 1 of 2 test cases differs\n"
-     " test case 1: 1 of 2 vertices differ; vertex 2: 10, exact 1; only the first of parallel edges counts\n"},
+     " test case 1: 1 of 2 vertices differs; vertex 2: 10, exact 1; only the first of parallel edges counts\n"},
     // The pairing gives bad positions 1 and 3 their own values; then a test
     // case with no valid answer, where only the pairing prints one.
     {"the deque pairing leaves fixed points", {"permutation"}, "2\n4\n2 3 4 1\n2\n1 3\n2\n2 1\n1\n1\n",

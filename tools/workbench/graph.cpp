@@ -244,7 +244,8 @@ public:
                     continue;
                 }
                 auto value_text = [](i64 x, i64 nr) { return std::to_string(x) + (x == nr ? " (no route)" : ""); };
-                d += std::to_string(j.differing) + " of " + std::to_string(g.n) + " vertices differ; vertex " +
+                d += std::to_string(j.differing) + " of " + std::to_string(g.n) +
+                     (j.differing == 1 ? " vertices differs; vertex " : " vertices differ; vertex ") +
                      std::to_string(j.first + 1) + ": " + value_text(j.got, m ? m->none : -1) + ", exact " +
                      value_text(j.want, method_of(measure_program)->none) + "; ";
                 found.push_back(d + (j.explained ? std::string(m->reason) : "not explained by its method"));
