@@ -208,17 +208,21 @@ summary run(kind& k, const options& o) {
         const std::string input = batch_input(tests);
         std::vector<outcome> runs = run_all(progs, input, opt);
         const auto found = k.measure(input, runs);
-        s.searching += std::chrono::duration<double>(clock::now() - batch_start).count();
-        if (o.watch) {
-            o.watch->searching = s.searching;
-            o.watch->shrinking = true;
-        }
+        clock::duration shrinking{0};  // of this batch's time, what its catches took
         for (std::size_t i = 0; i < progs.size(); ++i) {
             const bool hunted = index_of(s.hunted, progs[i]) < s.hunted.size();
             for (std::size_t c = 0; c < tests.size(); ++c) {
                 const finding& f = found[c][i];
                 if (!f.found() || f.chance) continue;
                 if ((!f.fault && !hunted) || seen.count({progs[i], f.reason})) continue;
+                const auto caught_at = clock::now();
+                if (o.watch) o.watch->shrinking = true;
+                // Its time is the catch's wherever it ends.
+                struct timed {
+                    clock::time_point from;
+                    clock::duration& into;
+                    ~timed() { into += clock::now() - from; }
+                } timing{caught_at, shrinking};
                 catch_of one;
                 one.program = progs[i];
                 one.f = f;
@@ -243,8 +247,10 @@ summary run(kind& k, const options& o) {
             }
         }
         s.cases += tests.size();
+        s.searching += std::chrono::duration<double>(clock::now() - batch_start - shrinking).count();
         if (o.watch) {
             o.watch->cases = s.cases;
+            o.watch->searching = s.searching;
             o.watch->shrinking = false;
         }
     }
