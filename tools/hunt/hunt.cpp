@@ -197,8 +197,10 @@ summary run(kind& k, const options& o) {
     std::size_t index = 0;
     // Both bounds must be met: the time, so that a fast machine searches on,
     // and the count, so that a slow one still reaches the same test cases.
+    // The search's time is the loop's less what its catches took.
+    const auto search_start = clock::now();
+    clock::duration catching{0};
     for (std::size_t batch = 0; batch == 0 || clock::now() < deadline || s.cases < o.cases; ++batch) {
-        const auto batch_start = clock::now();
         const int level = static_cast<int>(batch / batches_per_level);
         std::vector<std::string> tests;
         for (std::size_t j = 0; j < k.batch(); ++j) {
@@ -208,21 +210,19 @@ summary run(kind& k, const options& o) {
         const std::string input = batch_input(tests);
         std::vector<outcome> runs = run_all(progs, input, opt);
         const auto found = k.measure(input, runs);
-        clock::duration shrinking{0};  // of this batch's time, what its catches took
         for (std::size_t i = 0; i < progs.size(); ++i) {
             const bool hunted = index_of(s.hunted, progs[i]) < s.hunted.size();
             for (std::size_t c = 0; c < tests.size(); ++c) {
                 const finding& f = found[c][i];
                 if (!f.found() || f.chance) continue;
                 if ((!f.fault && !hunted) || seen.count({progs[i], f.reason})) continue;
-                const auto caught_at = clock::now();
                 if (o.watch) o.watch->shrinking = true;
                 // Its time is the catch's wherever it ends.
                 struct timed {
                     clock::time_point from;
                     clock::duration& into;
                     ~timed() { into += clock::now() - from; }
-                } timing{caught_at, shrinking};
+                } timing{clock::now(), catching};
                 catch_of one;
                 one.program = progs[i];
                 one.f = f;
@@ -247,7 +247,7 @@ summary run(kind& k, const options& o) {
             }
         }
         s.cases += tests.size();
-        s.searching += std::chrono::duration<double>(clock::now() - batch_start - shrinking).count();
+        s.searching = std::chrono::duration<double>(clock::now() - search_start - catching).count();
         if (o.watch) {
             o.watch->cases = s.cases;
             o.watch->searching = s.searching;
