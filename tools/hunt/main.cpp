@@ -9,6 +9,7 @@
 // Options and operands in any order.
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,14 +59,11 @@ std::uint64_t parse_seed(std::string_view t) {
 // was found, and the time against the time asked for.
 std::string line_of(const hunt::kind& k, const hunt::options& o, const hunt::under_way& w, double t) {
     const std::size_t cases = w.cases;
-    const double searching = w.searching;
-    std::string l = "hunt " + std::string(k.pb.name) + ": " + std::to_string(cases) + " test cases, " +
-                    std::to_string(static_cast<long long>(static_cast<double>(cases) / std::max(searching, 1e-3))) +
-                    " a second, " + std::to_string(w.found.load()) + " found, " +
-                    std::to_string(static_cast<long long>(t)) + " of " + std::to_string(static_cast<long long>(o.seconds)) +
-                    " s";
-    if (w.shrinking) l += ", shrinking";
-    return l;
+    char line[160];
+    std::snprintf(line, sizeof line, "hunt %s: %zu test cases, %.0f a second, %zu found, %.0f of %g s%s",
+                  std::string(k.pb.name).c_str(), cases, static_cast<double>(cases) / std::max(w.searching.load(), 1e-3),
+                  w.found.load(), t, o.seconds, w.shrinking ? ", shrinking" : "");
+    return line;
 }
 
 int main_of(int argc, char** argv) {
