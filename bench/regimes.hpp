@@ -4,12 +4,15 @@
 // costs, equal and distinct prices, graphs just above the 51 jump sources
 // with the cheapest vertices cut off; permutations with fixed points and
 // classes of one position; logs with text before the participant number,
-// letters outside "A" to "F" and every verdict. Each regime writes one test
+// letters outside "A" to "F" and every verdict; words over a few
+// neighbouring codes, also across the ends of a signed byte, and runs that
+// step the cursor back. Each regime writes one test
 // case of a size; the same bytes for a given seed on every machine.
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <numeric>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -272,6 +275,71 @@ inline void log_case(text& t, draw& g, std::int64_t size) {
     if (records == 0) t.put('\n');
 }
 
+namespace regime_parts {
+
+// A byte a word may hold: neither white space nor NUL.
+inline bool word_byte(int c) { return c != 0 && c != ' ' && (c < '\t' || c > '\r'); }
+
+// The test case: the length the input gives, mostly the word's own, now
+// and then another (the rule ignores it), then the word.
+inline void word_text(text& t, draw& g, const std::string& w) {
+    const std::int64_t len = static_cast<std::int64_t>(w.size());
+    t.num(g.below(6) ? len : g.between(-3, len + 3)).put('\n').str(w).put('\n');
+}
+
+// The first code of a few neighbouring ones: letters, digits, and where
+// signed and unsigned bytes part (127 and 128 are neighbours only
+// unsigned; 255 and 0 only as signed bytes, but NUL ends the word).
+inline int chain_base(draw& g) {
+    static constexpr int bases[] = {'a', 'x', '0', '8', 'A', 0x7d, 0x7e, 0x7f, 0xfc, 0xfe, 0x01, 0x0e, '!'};
+    return bases[g.below(std::size(bases))];
+}
+
+}  // namespace regime_parts
+
+// Words of 1 to 1 + size characters drawn from 2 to 5 neighbouring codes,
+// so that removals chain and the cursor steps back often.
+inline void letter_chain(text& t, draw& g, std::int64_t size) {
+    using namespace regime_parts;
+    const int base = chain_base(g);
+    const int span = static_cast<int>(g.between(2, 5));
+    std::vector<char> alphabet;
+    for (int c = base; c < base + span && c <= 0xff; ++c)
+        if (word_byte(c)) alphabet.push_back(static_cast<char>(c));
+    if (alphabet.empty()) alphabet.push_back('a');
+    std::string w(static_cast<std::size_t>(g.between(1, 1 + size)), ' ');
+    for (char& c : w) c = alphabet[g.below(alphabet.size())];
+    word_text(t, g, w);
+}
+
+// Runs of neighbouring codes up and down ("abcd", "dcba", "aaa"), one
+// after another: a long descent makes the cursor walk back over it.
+inline void letter_runs(text& t, draw& g, std::int64_t size) {
+    using namespace regime_parts;
+    std::string w;
+    const std::size_t len = static_cast<std::size_t>(g.between(1, 1 + size));
+    const int base = chain_base(g);
+    while (w.size() < len) {
+        int c = base + static_cast<int>(g.below(4));
+        const int step = static_cast<int>(g.below(3)) - 1;  // down, the same, up
+        for (std::uint64_t r = g.between(1, 6); r > 0 && w.size() < len; --r, c += step)
+            if (c >= 1 && c <= 0xff && word_byte(c)) w.push_back(static_cast<char>(c));
+        if (w.empty()) w.push_back('a');
+    }
+    word_text(t, g, w);
+}
+
+// Any bytes a word may hold, 1 to 1 + size of them.
+inline void any_word(text& t, draw& g, std::int64_t size) {
+    using namespace regime_parts;
+    std::string w;
+    for (std::int64_t len = g.between(1, 1 + size); static_cast<std::int64_t>(w.size()) < len;) {
+        const int c = static_cast<int>(g.between(1, 0xff));
+        if (word_byte(c)) w.push_back(static_cast<char>(c));
+    }
+    word_text(t, g, w);
+}
+
 // A named regime: its name, its problem and one test case of a size.
 struct regime {
     std::string_view name;
@@ -287,6 +355,9 @@ inline constexpr regime regimes[] = {
     {"fixed-points", "permutation", fixed_points},
     {"lone-mismatch", "permutation", lone_mismatch},
     {"any-permutation", "permutation", any_permutation},
+    {"letter-chain", "letter_collapse", letter_chain},
+    {"letter-runs", "letter_collapse", letter_runs},
+    {"any-word", "letter_collapse", any_word},
     {"log", "top_solvers", log_case},
 };
 

@@ -10,17 +10,20 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include "error.hpp"
 #include "input.hpp"
 #include "output.hpp"
+#include "version.hpp"
 
 namespace frame {
 
@@ -30,6 +33,21 @@ struct variant {
     int count_bits;  // width of the count of test cases: 32 or 64
     bool tied;       // standard input tied to output: pending answers are flushed before a read may block
     bool report;     // the run report on standard error after the last test case
+};
+
+// What a program's --help says of it besides its name: what it answers
+// and by which method, what a test case holds, what its answer is, and
+// its problem's page of the manual.
+struct about {
+    std::string_view does, reads, writes, manual;
+};
+
+// A program's command line. It takes no arguments but --help and
+// --version: the test cases come on standard input only.
+struct command_line {
+    int argc;
+    char** argv;
+    const about& info;
 };
 
 // The run report's first line; the elapsed milliseconds follow it.
@@ -104,6 +122,72 @@ inline void say(std::string_view program, const text& line) {
     write_all(2, t.view());
 }
 
+// The pieces of one paragraph on standard output, broken into lines of
+// at most 76 columns at blanks, then a line break.
+inline void wrapped(std::initializer_list<std::string_view> pieces) {
+    constexpr std::size_t width = 76;
+    std::size_t column = 0;
+    bool blank = false;  // a blank is due before the next word
+    for (std::string_view piece : pieces) {
+        for (std::size_t at = 0; at < piece.size();) {
+            if (piece[at] == ' ') {
+                blank = column > 0;
+                ++at;
+                continue;
+            }
+            const std::size_t end = std::min(piece.find(' ', at), piece.size());
+            const std::size_t len = end - at;
+            if (blank && column + 1 + len > width) {
+                out.put('\n');
+                column = 0;
+            } else if (blank) {
+                out.put(' ');
+                ++column;
+            }
+            out.str(piece.substr(at, len));
+            column += len;
+            blank = false;
+            at = end;
+        }
+    }
+    out.put('\n');
+}
+
+// --help or --version on standard output and exit 0; any other argument
+// is refused with exit 2 before anything is read.
+inline int answer_arguments(std::string_view program, const command_line& cl) {
+    const std::string_view arg = cl.argc == 2 ? cl.argv[1] : "";
+    if (arg != "--help" && arg != "--version") {
+        say(program, format("takes no arguments; it reads the test cases from standard input (", program, " --help)"));
+        return 2;
+    }
+    try {
+        if (arg == "--version") {
+            out.str(program);
+            out.str(" " SUITE_VERSION "\n");
+        } else {
+            const about& a = cl.info;
+            for (std::string_view s : std::initializer_list<std::string_view>{
+                     "usage: ", program, " < input > output\n       ", program, " --help | --version\n\n"})
+                out.str(s);
+            wrapped({a.does});
+            out.put('\n');
+            wrapped({"Input: the count of test cases, then ", a.reads, "."});
+            wrapped({"Output: ", a.writes, "."});
+            wrapped({"Bad input ends the run with one line on standard error and exit status 1."});
+            wrapped({"Manual: docs/", a.manual, " and docs/programs.md of the suite."});
+        }
+        out.flush();
+    } catch (const output_error& e) {
+        say(program, format("cannot write standard output: ", e.what()));
+        return 1;
+    } catch (const std::bad_alloc&) {
+        say(program, format("out of memory"));
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace detail
 
 // Runs `work` once per test case under variant `v` and returns main's exit
@@ -126,6 +210,8 @@ int run(std::string_view program, const variant& v, Work&& work) {
         return 1;
     }
     std::set_new_handler(detail::give_back_reserve);
+    // Someone typing the test cases gets told how to end them.
+    if (::isatty(0)) detail::say(program, format("reading test cases from the terminal; end with Ctrl-D"));
     if (v.tied) in.tie(&out);
     const auto start = std::chrono::system_clock::now();
     std::int64_t k = 0;  // the test case under way; 0 while the count is read
@@ -180,6 +266,14 @@ int run(std::string_view program, const variant& v, Work&& work) {
         detail::write_all(2, format("Execution time: ", ms, " ms\n").view());
     }
     return 0;
+}
+
+// The same for a program's main: with no argument it runs as above, byte
+// for byte; otherwise it answers its arguments and reads nothing.
+template <class Work>
+int run(std::string_view program, const variant& v, const command_line& cl, Work&& work) {
+    if (cl.argc > 1) return detail::answer_arguments(program, cl);
+    return run(program, v, std::forward<Work>(work));
 }
 
 }  // namespace frame

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory_resource>
 #include <span>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -14,6 +15,14 @@
 #include "graph_jumps/lists.hpp"
 
 namespace graph_jumps {
+
+// What every graph program's --help says of a test case and its answer.
+inline constexpr std::string_view help_reads =
+    "per test case n and m, the n jump prices and the m edges \"u v w\"";
+inline constexpr std::string_view help_writes =
+    "per test case one line, the least cost of a route from vertex 1 to each "
+    "vertex, each followed by a blank (a vertex no route reaches gets the "
+    "program's no-route value)";
 
 // Reads n jump prices in 0..max. Memory grows with the prices actually
 // read. O(n).

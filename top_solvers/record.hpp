@@ -10,6 +10,16 @@
 
 namespace top_solvers {
 
+// What both programs' --help says of a test case and its answer.
+inline constexpr std::string_view help_reads =
+    "per test case n and n submission records, "
+    "each ending in a four-character participant number, a separator, the "
+    "problem letter, a separator and the verdict, as in 0001-A-OK";
+inline constexpr std::string_view help_writes =
+    "per test case one line, the number of participants at the top score "
+    "(distinct letters A to F accepted), or of all participants when nobody "
+    "is accepted";
+
 constexpr std::size_t record_len = 9;
 
 // Next record, valid until the next read; fails at the end of input and on a

@@ -74,4 +74,10 @@ void solve() {
     graph_jumps::write_line({dist1, static_cast<std::size_t>(n)});
 }
 
-int main() { return frame::run("jumpdist_edgeonly", frame::A, solve); }
+// What --help says.
+constexpr frame::about about{
+    "Graph with jumps, answered without jumps: the least cost from vertex 1 "
+    "to every vertex over the edges alone, by Dijkstra.",
+    graph_jumps::help_reads, graph_jumps::help_writes, "graph_jumps.md"};
+
+int main(int argc, char** argv) { return frame::run("jumpdist_edgeonly", frame::A, {argc, argv, about}, solve); }

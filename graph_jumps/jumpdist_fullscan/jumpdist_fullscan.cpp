@@ -137,4 +137,11 @@ void test_case() {
     graph_jumps::write_line({res, static_cast<std::size_t>(n)});
 }
 
-int main() { return frame::run("jumpdist_fullscan", frame::D, test_case); }
+// What --help says.
+constexpr frame::about about{
+    "Graph with jumps: the least cost from vertex 1 to every vertex with at "
+    "most one jump, by Dijkstra over (vertex, layer), each jump scanning all "
+    "n vertices.",
+    graph_jumps::help_reads, graph_jumps::help_writes, "graph_jumps.md"};
+
+int main(int argc, char** argv) { return frame::run("jumpdist_fullscan", frame::D, {argc, argv, about}, test_case); }

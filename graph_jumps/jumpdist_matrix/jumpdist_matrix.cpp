@@ -169,4 +169,11 @@ void solve() {
     graph_jumps::write_line({dist, static_cast<std::size_t>(n)});
 }
 
-int main() { return frame::run("jumpdist_matrix", frame::A, solve); }
+// What --help says.
+constexpr frame::about about{
+    "Graph with jumps: the least cost from vertex 1 to every vertex with at "
+    "most one jump, on an n x n weight matrix, where the last of parallel "
+    "edges counts.",
+    graph_jumps::help_reads, graph_jumps::help_writes, "graph_jumps.md"};
+
+int main(int argc, char** argv) { return frame::run("jumpdist_matrix", frame::A, {argc, argv, about}, solve); }

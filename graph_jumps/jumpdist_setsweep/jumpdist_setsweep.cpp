@@ -166,4 +166,11 @@ void test_case() {
     frame::out.put('\n');
 }
 
-int main() { return frame::run("jumpdist_setsweep", frame::C, test_case); }
+// What --help says.
+constexpr frame::about about{
+    "Graph with jumps: the least cost from vertex 1 to every vertex with at "
+    "most one jump, by Dijkstra on two layers, the jump targets found by a "
+    "sweep of the unreached set.",
+    graph_jumps::help_reads, graph_jumps::help_writes, "graph_jumps.md"};
+
+int main(int argc, char** argv) { return frame::run("jumpdist_setsweep", frame::C, {argc, argv, about}, test_case); }

@@ -152,4 +152,12 @@ void test_case() {
     frame::out.flush();
 }
 
-int main() { return frame::run("jumpdist_sortedsweep", frame::B, test_case); }
+// What --help says.
+constexpr frame::about about{
+    "Graph with jumps: the least cost from vertex 1 to every vertex with at "
+    "most one jump, the jump sources swept in order of cost between two "
+    "searches; the first of parallel edges counts. Holds input.txt and "
+    "output.txt of the working directory open, and passes no data through them.",
+    graph_jumps::help_reads, graph_jumps::help_writes, "graph_jumps.md"};
+
+int main(int argc, char** argv) { return frame::run("jumpdist_sortedsweep", frame::B, {argc, argv, about}, test_case); }

@@ -127,4 +127,11 @@ void solve() {
     graph_jumps::write_line({dist2, static_cast<std::size_t>(n)});
 }
 
-int main() { return frame::run("jumpdist_top50", frame::A, solve); }
+// What --help says.
+constexpr frame::about about{
+    "Graph with jumps: the least cost from vertex 1 to every vertex, taking "
+    "jumps only from vertex 1 and the 50 lowest jump prices, ties broken at "
+    "random.",
+    graph_jumps::help_reads, graph_jumps::help_writes, "graph_jumps.md"};
+
+int main(int argc, char** argv) { return frame::run("jumpdist_top50", frame::A, {argc, argv, about}, solve); }

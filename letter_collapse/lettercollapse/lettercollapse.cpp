@@ -17,8 +17,16 @@ std::int32_t n;
 // Codes compare as signed bytes widened to int.
 int code(char c) { return static_cast<signed char>(c); }
 
-int main() {
-    return frame::run("lettercollapse", frame::C, [] {
+// What --help says.
+constexpr frame::about about{
+    "Letter-chain collapse: of every two neighbouring characters whose codes, "
+    "as signed bytes, differ by exactly 1 the larger is removed, again and "
+    "again; a cursor walk over one array, linear.",
+    "per test case a length (read and ignored) and a word",
+    "per test case the word that remains, then a newline", "letter_collapse.md"};
+
+int main(int argc, char** argv) {
+    return frame::run("lettercollapse", frame::C, {argc, argv, about}, [] {
         n = frame::in.i32();
         const std::string_view word = frame::in.token(max_word);
         if (word.empty()) frame::fail("input ends inside the test case");

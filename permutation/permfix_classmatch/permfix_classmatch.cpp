@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frame/frame.hpp"
+#include "permutation/format.hpp"
 
 using i32 = std::int32_t;
 
@@ -121,4 +122,14 @@ void solve() {
     frame::out.put('\n');
 }
 
-int main() { return frame::run("permfix_classmatch", frame::E, solve); }
+// What --help says.
+constexpr frame::about about{
+    "Permutation with marked positions: a permutation q whose every position "
+    "holds a value of its own class and not its own index, changed from p in "
+    "few positions, by a linear hand-out of displaced values class by class.",
+    permutation::help_reads,
+    "per test case q on one line, each number followed by a blank (an empty line where a class is one "
+    "mismatched position alone)",
+    "permutation.md"};
+
+int main(int argc, char** argv) { return frame::run("permfix_classmatch", frame::E, {argc, argv, about}, solve); }

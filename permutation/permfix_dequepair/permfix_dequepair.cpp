@@ -11,6 +11,7 @@
 #include <string>
 
 #include "frame/frame.hpp"
+#include "permutation/format.hpp"
 
 using i32 = std::int32_t;
 
@@ -99,8 +100,15 @@ void solve() {
     go(goodto, goodin);
 }
 
-int main() {
-    return frame::run("permfix_dequepair", frame::E, [] {
+// What --help says.
+constexpr frame::about about{
+    "Permutation with marked positions: a permutation q whose every position "
+    "holds a value of its own class, changed from p in few positions, by a "
+    "linear pairing of four double-ended queues; fixed points are not looked at.",
+    permutation::help_reads, "per test case q on one line, each number followed by a blank", "permutation.md"};
+
+int main(int argc, char** argv) {
+    return frame::run("permfix_dequepair", frame::E, {argc, argv, about}, [] {
         read_test_case();
         build();
         solve();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frame/frame.hpp"
+#include "permutation/format.hpp"
 #include "permutation/permfix_exhaustive/bound.hpp"
 
 using i32 = std::int32_t;
@@ -183,4 +184,14 @@ void solve() {
     }
 }
 
-int main() { return frame::run("permfix_exhaustive", frame::E, solve); }
+// What --help says.
+constexpr frame::about about{
+    "Permutation with marked positions: of the permutations q whose every "
+    "position holds a value of its own class and not its own index, the first "
+    "with the fewest changes from p, found by scoring every permutation; n <= 12.",
+    permutation::help_reads,
+    "per test case q, each number followed by a blank, all on one line with no "
+    "newline (nothing where no valid answer exists)",
+    "permutation.md"};
+
+int main(int argc, char** argv) { return frame::run("permfix_exhaustive", frame::E, {argc, argv, about}, solve); }

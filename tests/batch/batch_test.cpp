@@ -2,6 +2,7 @@
 // bytes on standard output, the same status, the same message with the
 // test case and line of the whole input, one run report.
 #include "batch.hpp"
+#include "support/command_line.hpp"
 
 namespace {
 
@@ -189,33 +190,14 @@ TEST(Batch, PartsRunElsewhereAndJoined) {
 TEST(Batch, ToolErrors) {
     const std::string dir = fresh_dir("errors");
     ASSERT_EQ(tool("shard", {"graph_jumps", "--parts", "2", "--to", dir}, "1\n1 0\n5\n").status, 0);
-    const std::string programs =
-        "the programs are jumpdist_setsweep, jumpdist_fullscan, jumpdist_top50, jumpdist_matrix, jumpdist_edgeonly, "
-        "jumpdist_sortedsweep, permfix_classmatch, permfix_dequepair, permfix_exhaustive, lettercollapse, "
-        "topsolvers_map, topsolvers_table";
-    const std::string usage =
-        "usage: batch PROGRAM [--jobs N] < input > output | batch --part PROGRAM FILE.in | batch --join PROGRAM DIR";
     const struct {
         const char* tool;
         std::vector<std::string> args;
         std::string err;
     } rows[] = {
-        {"batch", {}, usage},
-        {"batch", {"nosuch"}, "unknown program \"nosuch\"; " + programs},
-        {"batch", {"../bin/jumpdist_setsweep"}, "unknown program \"../bin/jumpdist_setsweep\"; " + programs},
-        {"batch", {"jumpdist_setsweep", "--jobs", "0"}, "--jobs wants a whole number from 1 to 1024, found \"0\""},
-        {"batch", {"jumpdist_setsweep", "--jobs", "4x"}, "--jobs wants a whole number from 1 to 1024, found \"4x\""},
-        {"batch", {"jumpdist_setsweep", "--jobs", "1025"}, "--jobs wants a whole number from 1 to 1024, found \"1025\""},
-        {"batch", {"jumpdist_setsweep", "--jobs"}, usage},
-        {"batch", {"jumpdist_setsweep", "--fast"}, usage},
         {"batch", {"--join", "permfix_dequepair", dir}, dir + " holds parts of graph_jumps, and permfix_dequepair answers permutation"},
         {"batch", {"--join", "jumpdist_setsweep", dir + "/none"}, "cannot read " + dir + "/none/index: No such file or directory"},
         {"batch", {"--part", "jumpdist_setsweep", dir + "/index"}, "a part's file ends in .in, not " + dir + "/index"},
-        {"shard", {}, "usage: shard PROBLEM --parts N --to DIR < input"},
-        {"shard", {"graph"}, "unknown problem \"graph\"; the problems are graph_jumps, permutation, letter_collapse, top_solvers"},
-        {"shard", {"graph_jumps", "--parts", "0", "--to", dir}, "--parts wants a whole number from 1 to 9999, found \"0\""},
-        {"shard", {"graph_jumps", "--parts", "10000", "--to", dir}, "--parts wants a whole number from 1 to 9999, found \"10000\""},
-        {"shard", {"graph_jumps", "--parts", "2"}, "usage: shard PROBLEM --parts N --to DIR < input"},
         {"shard", {"graph_jumps", "--parts", "2", "--to", "/dev/null/parts"}, "cannot make /dev/null/parts: Not a directory"},
     };
     for (const auto& row : rows) {
@@ -225,11 +207,66 @@ TEST(Batch, ToolErrors) {
         EXPECT_EQ(r.err, std::string(row.tool) + ": " + row.err + "\n");
         EXPECT_EQ(r.out, "");
     }
-    for (const char* t : {"batch", "shard"}) {
-        const runner::result help = tool(t, {"--help"}, "");
-        EXPECT_EQ(help.status, 0);
-        EXPECT_NE(help.out.find(t == std::string("batch") ? "--jobs N" : "--parts N"), std::string::npos) << help.out;
-    }
+    std::filesystem::remove_all(dir);
+}
+
+// The command lines of both tools: help, each kind of mistake, options in
+// another order. A mistake is refused before anything is read or made.
+TEST(Batch, CommandLine) {
+    using command_line::mistake;
+    const std::string dir = fresh_dir("command-line");
+    const std::string programs =
+        "; the programs are jumpdist_setsweep, jumpdist_fullscan, jumpdist_top50, jumpdist_matrix, jumpdist_edgeonly, "
+        "jumpdist_sortedsweep, permfix_classmatch, permfix_dequepair, permfix_exhaustive, lettercollapse, "
+        "topsolvers_map, topsolvers_table";
+    auto wrong = [](const std::string& what) { return mistake("batch", what); };
+    const std::string help = "usage: batch PROGRAM [--jobs N] < input > output\n";
+    command_line::check(runner::program("batch"), {
+        {{"--help"}, 0, "", help, true},
+        {{"jumpdist_setsweep", "--jobs", "0", "-h"}, 0, "", help, true},
+        {{"--version"}, 0, "", "batch " SUITE_VERSION "\n"},
+        {{}, 2, wrong("PROGRAM is missing")},
+        {{"nosuch"}, 2, wrong("unknown program \"nosuch\"" + programs)},
+        {{"../bin/jumpdist_setsweep"}, 2, wrong("unknown program \"../bin/jumpdist_setsweep\"" + programs)},
+        {{"jumpdist_setsweep", "--jobs", "0"}, 2, wrong("--jobs wants a whole number from 1 to 1024, found \"0\"")},
+        {{"jumpdist_setsweep", "--jobs", "4x"}, 2, wrong("--jobs wants a whole number from 1 to 1024, found \"4x\"")},
+        {{"jumpdist_setsweep", "--jobs", "1025"}, 2, wrong("--jobs wants a whole number from 1 to 1024, found \"1025\"")},
+        {{"jumpdist_setsweep", "--jobs"}, 2, wrong("--jobs wants a value")},
+        {{"jumpdist_setsweep", "--jobs", "2", "--jobs", "2"}, 2, wrong("--jobs given twice")},
+        {{"jumpdist_setsweep", "--fast"}, 2, wrong("unknown option \"--fast\"")},
+        {{"jumpdist_setsweep", "permfix_classmatch"}, 2, wrong("unexpected argument \"permfix_classmatch\"")},
+        {{"--part", "jumpdist_setsweep"}, 2, wrong("FILE is missing")},
+        {{"--join", "jumpdist_setsweep"}, 2, wrong("DIR is missing")},
+        {{"--join", "--part", "jumpdist_setsweep", dir}, 2, wrong("--part and --join exclude each other")},
+        {{"--join", "jumpdist_setsweep", dir, "--jobs", "2"}, 2, wrong("--jobs goes with neither --part nor --join")},
+        {{"--jobs", "2", "--programs", "lettercollapse"}, 0, "", "lettercollapse\n"},
+        {{"jumpdist_setsweep", "--join", dir}, 1, "batch: cannot read " + dir + "/index: No such file or directory\n"},
+    });
+    auto wrong_shard = [](const std::string& what) { return mistake("shard", what); };
+    const std::string shard_help = "usage: shard PROBLEM --parts N --to DIR < input\n";
+    command_line::check(runner::program("shard"), {
+        {{"--help"}, 0, "", shard_help, true},
+        {{"-h", "--bogus"}, 0, "", shard_help, true},
+        {{"--version"}, 0, "", "shard " SUITE_VERSION "\n"},
+        {{}, 2, wrong_shard("PROBLEM is missing")},
+        {{"graph"}, 2,
+         wrong_shard("unknown problem \"graph\"; the problems are graph_jumps, permutation, letter_collapse, top_solvers")},
+        {{"graph_jumps", "--parts", "0", "--to", dir}, 2,
+         wrong_shard("--parts wants a whole number from 1 to 9999, found \"0\"")},
+        {{"graph_jumps", "--parts", "10000", "--to", dir}, 2,
+         wrong_shard("--parts wants a whole number from 1 to 9999, found \"10000\"")},
+        {{"graph_jumps", "--parts", "2"}, 2, wrong_shard("--to is missing")},
+        {{"graph_jumps", "--to", dir}, 2, wrong_shard("--parts is missing")},
+        {{"graph_jumps", "--to", ""}, 2, wrong_shard("--parts is missing")},
+        {{"graph_jumps", "--parts", "2", "--to="}, 2, wrong_shard("--to wants a directory")},
+        {{"graph_jumps", "--to", dir, "--to", dir, "--parts", "2"}, 2, wrong_shard("--to given twice")},
+        {{"graph_jumps", "--parts", "2", "--to"}, 2, wrong_shard("--to wants a value")},
+        {{"graph_jumps", "--parts", "2", "--to", dir, "extra"}, 2, wrong_shard("unexpected argument \"extra\"")},
+    });
+    EXPECT_FALSE(std::filesystem::exists(dir)) << "a mistake made " << dir;
+    // Options before the problem, the value after "=".
+    ASSERT_EQ(tool("shard", {"--to=" + dir, "--parts", "2", "graph_jumps"}, "1\n1 0\n5\n").status, 0);
+    EXPECT_EQ(read(dir + "/index"), "graph_jumps 2\npart-0001 0 0\npart-0002 1 3\n");
     std::filesystem::remove_all(dir);
 }
 

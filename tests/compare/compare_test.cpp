@@ -8,10 +8,13 @@
 #include <map>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "graph_jumps/graph.hpp"
 #include "runner.hpp"
+#include "support/command_line.hpp"
+#include "workbench.hpp"
 
 namespace {
 
@@ -87,10 +90,10 @@ const row rows[] = {
      "jumpdist_sortedsweep exit 0 T M 1/1 0\n\n"
      "Exact answer: jumpdist_setsweep.\n"
      "jumpdist_fullscan: no difference in 1 test case\n"
-     "jumpdist_top50: 1 of 1 test cases differ\n"
+     "jumpdist_top50: 1 of 1 test case differs\n"
      " test case 1: 51 of 53 vertices differ; vertex 2: 1000, exact 6; jumps only from 51 sources\n"
      "jumpdist_matrix: no difference in 1 test case\n"
-     "jumpdist_edgeonly: 1 of 1 test cases differ\n"
+     "jumpdist_edgeonly: 1 of 1 test case differs\n"
      " test case 1: 51 of 53 vertices differ; vertex 2: 10000000000000000 (no route), exact 6; no jump taken into account\n"
      "jumpdist_sortedsweep: no difference in 1 test case\n"},
     // Three edges join vertices 1 and 2: the cheapest is the middle one.
@@ -108,11 +111,11 @@ const row rows[] = {
      "Exact answer: jumpdist_setsweep.\n"
      "jumpdist_fullscan: no difference in 2 test cases\n"
      "jumpdist_top50: no difference in 2 test cases\n"
-     "jumpdist_matrix: 1 of 2 test cases differ\n"
-     " test case 1: 1 of 2 vertices differ; vertex 2: 7, exact 1; only the last of parallel edges counts\n"
+     "jumpdist_matrix: 1 of 2 test cases differs\n"
+     " test case 1: 1 of 2 vertices differs; vertex 2: 7, exact 1; only the last of parallel edges counts\n"
      "jumpdist_edgeonly: no difference in 2 test cases\n"
-     "jumpdist_sortedsweep: 1 of 2 test cases differ\n"
-     " test case 1: 1 of 2 vertices differ; vertex 2: 10, exact 1; only the first of parallel edges counts\n"},
+     "jumpdist_sortedsweep: 1 of 2 test cases differs\n"
+     " test case 1: 1 of 2 vertices differs; vertex 2: 10, exact 1; only the first of parallel edges counts\n"},
     // The pairing gives bad positions 1 and 3 their own values; then a test
     // case with no valid answer, where only the pairing prints one.
     {"the deque pairing leaves fixed points", {"permutation"}, "2\n4\n2 3 4 1\n2\n1 3\n2\n2 1\n1\n1\n",
@@ -161,11 +164,24 @@ const row rows[] = {
      "topsolvers_table exit 0 T M 0/0 -\n\n"
      "The counts differ in 0 of 0 test cases answered by both.\n"},
 
-    {"an unknown problem", {"letter_collapse"}, "1\n1 a\n", "", 1,
-     "compare: unknown problem \"letter_collapse\"; the problems are graph_jumps, permutation, top_solvers\n"},
-    {"no problem", {}, "", "", 1, "compare: usage: compare PROBLEM [--limit SECONDS] < input\n"},
-    {"a limit that is no number of seconds", {"graph_jumps", "--limit", "0"}, "", "", 1,
-     "compare: --limit wants a number of seconds above 0 and at most 2000000, found \"0\"\n"},
+    // The words of the letter-chain format's own table, each once with a
+    // length that is not its own.
+    {"the letter walk", {"letter_collapse"},
+     "14\n3 abc\n4 abcd\n3 cba\n4 dcba\n3 bca\n3 acb\n3 bab\n3 aab\n4 abab\n3 cab\n5 xyzyx\n2 az\n1 a\n-7 12\n",
+     "letter_collapse, 14 test cases\n\n"
+     "program status time memory answered differ\n"
+     "lettercollapse exit 0 T M 14/14 0\n\n"
+     "Exact answer: the letter walk, the workbench's own.\n"
+     "lettercollapse: no difference in 14 test cases\n"},
+    {"a word the program does not hold", {"letter_collapse"}, "2\n3 cba\n1 " + std::string(200200, 'b') + "\n",
+     "letter_collapse, 2 test cases\n\n"
+     "program status time memory answered differ\n"
+     "lettercollapse exit 1 T M 1/2 0\n\n"
+     " lettercollapse: test case 2: token longer than 200199 bytes (line 3)\n\n"
+     "Exact answer: the letter walk, the workbench's own.\n"
+     "lettercollapse: no difference in 1 test case\n"},
+    {"a NUL byte inside a word", {"letter_collapse"}, std::string("1\n3 a\0b\n", 8), "", 1,
+     "compare: test case 1: NUL byte inside the word \"a\\x00b\" (line 2)\n"},
     {"an endpoint outside the graph", {"graph_jumps"}, "1\n2 1\n5 5\n1 3 4\n", "", 1,
      "compare: test case 1: edge endpoint 3 is outside 1..2 (line 4)\n"},
     {"input that ends before a test case", {"graph_jumps"}, "2\n1 0\n7\n", "", 1,
@@ -190,6 +206,68 @@ TEST(Compare, ReportsExactlyTheKnownDifferences) {
         EXPECT_EQ(got.status, r.status);
         EXPECT_EQ(got.err, r.err);
     }
+}
+
+// The command line: help, each kind of mistake, options in another order.
+TEST(Compare, CommandLine) {
+    using command_line::mistake;
+    auto wrong = [](const std::string& what) { return mistake("compare", what); };
+    const std::string help = "usage: compare PROBLEM [--limit SECONDS] < input\n";
+    const std::string log = "1\n1\n0001-A-OK\n";
+    command_line::check(runner::program("compare"), {
+        {{"--help"}, 0, "", help, true},
+        {{"-h"}, 0, "", help, true},
+        {{"graph_jumps", "--bogus", "-h"}, 0, "", help, true},
+        {{"--version"}, 0, "", "compare " SUITE_VERSION "\n"},
+        {{}, 2, wrong("PROBLEM is missing")},
+        {{"--bogus", "graph_jumps"}, 2, wrong("unknown option \"--bogus\"")},
+        {{"-x", "graph_jumps"}, 2, wrong("unknown option \"-x\"")},
+        {{"graph_jumps", "--limit"}, 2, wrong("--limit wants a value")},
+        {{"graph_jumps", "--limit", "--programs"}, 2, wrong("--limit wants a value")},
+        {{"graph_jumps", "--limit", "1", "--limit=2"}, 2, wrong("--limit given twice")},
+        {{"graph_jumps", "top_solvers"}, 2, wrong("unexpected argument \"top_solvers\"")},
+        {{"letters"}, 2,
+         wrong("unknown problem \"letters\"; the problems are graph_jumps, permutation, letter_collapse, top_solvers")},
+        {{"--", "--programs"}, 2,
+         wrong("unknown problem \"--programs\"; the problems are graph_jumps, permutation, letter_collapse, top_solvers")},
+        {{"graph_jumps", "--limit", "0"}, 2,
+         wrong("--limit wants a number of seconds above 0 and at most 2000000, found \"0\"")},
+        {{"graph_jumps", "--limit=1s"}, 2,
+         wrong("--limit wants a number of seconds above 0 and at most 2000000, found \"1s\"")},
+        {{"--programs=yes", "graph_jumps"}, 2, wrong("--programs takes no value")},
+        {{"--programs", "top_solvers"}, 0, "", "topsolvers_map\ntopsolvers_table\n"},
+        {{"top_solvers", "--programs"}, 0, "", "topsolvers_map\ntopsolvers_table\n"},
+        {{"--limit", "5", "top_solvers"}, 0, "", "top_solvers, 1 test case\n\n", true, log},
+        {{"--limit=5", "top_solvers"}, 0, "", "top_solvers, 1 test case\n\n", true, log},
+    });
+}
+
+// The letter walk's measure on made-up outputs, since the one program
+// prints what the walk leaves: every line that differs is counted and
+// shown, and a line printed beyond the test cases is not looked at.
+TEST(Compare, LetterWalkShowsEveryDifference) {
+    const auto wb = workbench::read_cases(workbench::find_problem("letter_collapse"), "3\n3 abc\n3 cba\n2 12\n");
+    std::vector<workbench::outcome> runs;
+    for (const auto& [program, out] : {std::pair{"one_wrong", "ac\nb\n1\nzzz\n"}, {"all_wrong", "abc\ncba\n12\n"},
+                                       {"right", "ac\na\n1\n"}}) {
+        workbench::outcome& o = runs.emplace_back();
+        o.program = program;
+        o.how = workbench::outcome::state::ran;
+        o.r.status = 0;
+        o.r.out = out;
+    }
+    EXPECT_EQ(wb->measure(runs),
+              "Exact answer: the letter walk, the workbench's own.\n"
+              "one_wrong: 1 of 3 test cases differs\n"
+              "  test case 2: \"b\", the walk leaves \"a\"\n"
+              "all_wrong: 3 of 3 test cases differ\n"
+              "  test case 1: \"abc\", the walk leaves \"ac\"\n"
+              "  test case 2: \"cba\", the walk leaves \"a\"\n"
+              "  test case 3: \"12\", the walk leaves \"1\"\n"
+              "right: no difference in 3 test cases\n");
+    EXPECT_EQ(runs[0].differ, "1");
+    EXPECT_EQ(runs[1].differ, "3");
+    EXPECT_EQ(runs[2].differ, "0");
 }
 
 // Every test case of n = 12 makes the exhaustive search score all 12!

@@ -20,6 +20,7 @@
 #include "hunt.hpp"
 #include "permutation/cases.hpp"
 #include "runner.hpp"
+#include "support/command_line.hpp"
 
 namespace {
 
@@ -50,6 +51,8 @@ const problem_case problems[] = {
       {"permfix_dequepair", "the pairing gives a position its own index"}},
      {"permfix_exhaustive"},
      "permfix_exhaustive"},
+    // Its one program is exact: nothing to find, and an empty kill set.
+    {"letter_collapse", {}, {"lettercollapse"}, "lettercollapse"},
     {"top_solvers", {{"topsolvers_map", "characters before the last nine"}}, {"topsolvers_table"}, "topsolvers_table"},
 };
 
@@ -208,7 +211,8 @@ struct made_up {
 TEST(Hunt, MeasureTellsReasonsFromFaults) {
     const std::string two = "1\n2 0\n0 0\n";  // m = 0: the exact line is 0 0
     const std::string swap = "1\n2\n2 1\n0\n", valid4 = "1\n4\n2 1 4 3\n0\n";
-    const std::string prefixed = "1\n2\nx0001-A-OK 0001-B-OK\n";  // one participant by its number, two by text
+    const std::string prefixed = "1\n2\nx0001-A-OK 0001-B-OK\n";
+    const std::string words = "2\n3 abc\n0 12\n";  // the second one's length is not its own  // one participant by its number, two by text
     const made_up rows[] = {
         {"an exact program apart from the other", "graph_jumps", two,
          {{"jumpdist_setsweep", "0 0 \n"}, {"jumpdist_fullscan", "0 1 \n"}}, "differs from jumpdist_setsweep", true},
@@ -232,6 +236,12 @@ TEST(Hunt, MeasureTellsReasonsFromFaults) {
          "not explained by either reading", true},
         {"a map count no reading gives", "top_solvers", prefixed, {{"topsolvers_map", "3\n"}},
          "not explained by either reading", true},
+        {"what the walk leaves", "letter_collapse", words, {{"lettercollapse", "ac\n1\n"}}, ""},
+        {"a word the walk does not leave", "letter_collapse", words, {{"lettercollapse", "a\n1\n"}},
+         "differs from the letter walk", true},
+        {"the program refusing a word", "letter_collapse", words, {{"lettercollapse", ""}},
+         "ended without answering: exit 1: token longer than 200199 bytes", true,
+         "lettercollapse: test case 1: token longer than 200199 bytes (line 2)\n"},
     };
     for (const made_up& m : rows) {
         SCOPED_TRACE(m.name);
@@ -268,49 +278,60 @@ TEST(Hunt, CasesOutlastTheSeconds) {
     EXPECT_GE(std::stoll(r.out.substr(head.size())), 5000) << r.out;
 }
 
-struct bad_call {
-    const char* name;
-    std::vector<std::string> args;
-    std::string err;
-};
+// The command line: help, each kind of mistake, options in another order.
+// A mistake is refused before any search; a directory that cannot be made
+// is a failure, not a mistake.
+TEST(Hunt, CommandLine) {
+    using command_line::mistake;
+    auto wrong = [](const std::string& what) { return mistake("hunt", what); };
+    const std::string help = "usage: hunt PROBLEM [--program P] [--seconds T] [--cases N] [--seed S] [--out DIR]\n";
+    const std::string head = "hunt top_solvers, seed 7: ";
+    command_line::check(runner::program("hunt"), {
+        {{"--help"}, 0, "", help, true},
+        {{"-h"}, 0, "", help, true},
+        {{"--seed", "-h", "top_solvers"}, 0, "", help, true},
+        {{"--version"}, 0, "", "hunt " SUITE_VERSION "\n"},
+        {{}, 2, wrong("PROBLEM is missing")},
+        {{"letters"}, 2,
+         wrong("unknown problem \"letters\"; the problems are graph_jumps, permutation, letter_collapse, top_solvers")},
+        {{"permutation", "graph_jumps"}, 2, wrong("unexpected argument \"graph_jumps\"")},
+        {{"permutation", "--limit", "3"}, 2, wrong("unknown option \"--limit\"")},
+        {{"permutation", "--seed"}, 2, wrong("--seed wants a value")},
+        {{"permutation", "--out", "--seed", "1"}, 2, wrong("--out wants a value")},
+        {{"--seed", "1", "permutation", "--seed", "2"}, 2, wrong("--seed given twice")},
+        {{"graph_jumps", "--seconds", "0"}, 2,
+         wrong("--seconds wants a number of seconds above 0 and at most 86400, found \"0\"")},
+        {{"graph_jumps", "--cases", "-5"}, 2, wrong("--cases wants a whole number from 0 to 1000000000, found \"-5\"")},
+        {{"graph_jumps", "--cases", "1000000001"}, 2,
+         wrong("--cases wants a whole number from 0 to 1000000000, found \"1000000001\"")},
+        {{"graph_jumps", "--seed", "-1"}, 2, wrong("--seed wants an integer from 0 to 18446744073709551615, found \"-1\"")},
+        {{"top_solvers", "--program", "jumpdist_matrix"}, 2,
+         wrong("--program wants a program of top_solvers (topsolvers_map, topsolvers_table), found \"jumpdist_matrix\"")},
+        {{"top_solvers", "--out="}, 2, wrong("--out wants a directory")},
+        {{"--programs", "letter_collapse"}, 0, "", "lettercollapse\n"},
+        {{"--seconds", "0.01", "--seed=7", "top_solvers"}, 0, "", head, true},
+        {{"--seed", "7", "--seconds=0.01", "--", "top_solvers"}, 0, "", head, true},
+        {{"top_solvers", "--seconds", "0.01", "--out", "/dev/null"}, 1, "hunt: --out /dev/null is not a directory\n"},
+    });
+}
 
-TEST(Hunt, RefusesWhatItCannotDo) {
-    const bad_call calls[] = {
-        {"no problem", {}, "hunt: usage: hunt PROBLEM [--program P] [--seconds T] [--cases N] [--seed S] [--out DIR]; see hunt --help\n"},
-        {"an unknown problem", {"letter_collapse"},
-         "hunt: unknown problem \"letter_collapse\"; the problems are graph_jumps, permutation, top_solvers\n"},
-        {"an unknown option", {"permutation", "--limit", "3"},
-         "hunt: unknown option \"--limit\"; usage: hunt PROBLEM [--program P] [--seconds T] [--cases N] [--seed S] [--out DIR]; see "
-         "hunt --help\n"},
-        {"an option without its value", {"permutation", "--seed"}, "hunt: --seed wants a value\n"},
-        {"an option twice", {"permutation", "--seed", "1", "--seed", "2"}, "hunt: --seed given twice\n"},
-        {"seconds that are no time", {"graph_jumps", "--seconds", "0"},
-         "hunt: --seconds wants a number of seconds above 0 and at most 86400, found \"0\"\n"},
-        {"cases that are no whole number", {"graph_jumps", "--cases", "-5"},
-         "hunt: --cases wants a whole number from 0 to 1000000000, found \"-5\"\n"},
-        {"cases beyond a billion", {"graph_jumps", "--cases", "1000000001"},
-         "hunt: --cases wants a whole number from 0 to 1000000000, found \"1000000001\"\n"},
-        {"a seed that is no integer", {"graph_jumps", "--seed", "-1"},
-         "hunt: --seed wants an integer from 0 to 18446744073709551615, found \"-1\"\n"},
-        {"a program of another problem", {"top_solvers", "--program", "jumpdist_matrix"},
-         "hunt: --program wants a program of top_solvers (topsolvers_map, topsolvers_table), found \"jumpdist_matrix\"\n"},
-        {"an out that is a file", {"top_solvers", "--seconds", "0.01", "--out", "/dev/null"},
-         "hunt: --out /dev/null is not a directory\n"},
-    };
-    for (const bad_call& b : calls) {
-        SCOPED_TRACE(b.name);
-        runner::options opt;
-        opt.args = b.args;
-        const auto r = runner::run(runner::program("hunt"), "", opt);
-        EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, b.err);
-        EXPECT_EQ(r.out, "");
-    }
-    runner::options opt;
-    opt.args = {"--help"};
-    const auto r = runner::run(runner::program("hunt"), "", opt);
-    EXPECT_EQ(r.status, 0);
-    EXPECT_TRUE(r.out.starts_with("usage: hunt PROBLEM")) << r.out;
+// A letter-chain program that compares the codes as unsigned bytes, and so
+// parts from the walk only where 127 and 128 meet: the hunt finds it, as a
+// fault, and shrinks it to those two characters with their own length.
+TEST(Hunt, FindsAFaultInTheLetterWalk) {
+    const workbench::problem faulty{"letter_collapse", {FAULTY_LETTERCOLLAPSE}, workbench::read_letter_collapse};
+    const auto k = hunt::letter_collapse_kind(faulty);
+    hunt::options o;
+    o.seconds = 0.1;
+    o.cases = 1000;
+    const hunt::summary s = hunt::run(*k, o);
+    EXPECT_TRUE(s.catches.empty());
+    ASSERT_EQ(s.faults.size(), 1u) << hunt::report(*k, o, s);
+    const hunt::catch_of& c = s.faults[0];
+    EXPECT_EQ(c.f.reason, "differs from the letter walk");
+    const std::string shrunk = k->split(hunt::one_case(c.shrunk)).at(0);
+    EXPECT_TRUE(shrunk == "2 \x7f\x80\n" || shrunk == "2 \x80\x7f\n") << shrunk;
+    EXPECT_EQ(c.exact, shrunk.substr(2, 2) + " (the letter walk)");
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // lettercollapse: the words that matter, exact bytes, and its bad inputs.
 #include <string>
 
-#include "letter_collapse/walk.hpp"
+#include "letter_collapse.hpp"
 #include "support/tables.hpp"
 
 namespace {
@@ -28,7 +28,7 @@ TEST(Lettercollapse, Words) {
     std::vector<tables::row> rows;
     for (const auto& w : words) {
         rows.push_back({w.word, one(w.word), std::string(w.printed) + "\n"});
-        EXPECT_EQ(letter_collapse::literal_walk(w.word), w.printed) << "the test's own walk on " << w.word;
+        EXPECT_EQ(workbench::letter_collapse::walk(w.word), w.printed) << "the workbench's walk on " << w.word;
     }
     tables::check(prog, rows);
 }

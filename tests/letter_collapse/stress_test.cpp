@@ -1,5 +1,6 @@
-// lettercollapse against the literal shifting walk on thousands of random
-// words over small alphabets, sent as one batch per run.
+// lettercollapse against the literal shifting walk, the workbench's model
+// of the rule, on thousands of random words over small alphabets, sent as
+// one batch per run.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -8,7 +9,7 @@
 #include <vector>
 
 #include "bench/worst.hpp"
-#include "letter_collapse/walk.hpp"
+#include "letter_collapse.hpp"
 #include "runner.hpp"
 
 namespace {
@@ -37,7 +38,7 @@ void stress(const std::string& alphabet, std::uint64_t seed, int cases, int max_
     for (const std::string& w : words) {
         std::string got;
         std::getline(lines, got);
-        const std::string want = letter_collapse::literal_walk(w);
+        const std::string want = workbench::letter_collapse::walk(w);
         if (got != want) {
             ++failures;
             if (!smallest || w.size() < smallest->size()) {
@@ -72,7 +73,7 @@ TEST(LettercollapseStress, BackAndForthWords) {
         std::istringstream in(input);
         std::string count, given, word, want;
         in >> count;
-        while (in >> given >> word) want += letter_collapse::literal_walk(word) + "\n";
+        while (in >> given >> word) want += workbench::letter_collapse::walk(word) + "\n";
         const auto r = runner::run(runner::program("lettercollapse"), input);
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out, want);

@@ -12,6 +12,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -21,15 +23,13 @@
 #include "frame/frame.hpp"
 #include "join.hpp"
 #include "options.hpp"
+#include "progress.hpp"
 #include "runner.hpp"
 #include "shard.hpp"
 
 namespace {
 
 using namespace workbench;
-
-constexpr std::string_view usage =
-    "usage: batch PROGRAM [--jobs N] < input > output | batch --part PROGRAM FILE.in | batch --join PROGRAM DIR";
 
 constexpr std::string_view help =
     "usage: batch PROGRAM [--jobs N] < input > output\n"
@@ -47,7 +47,11 @@ constexpr std::string_view help =
     "             FILE.status beside it (the step to run on each machine or task)\n"
     "  --join     writes what one run would have from the results of --part in DIR\n"
     "             (the run report's time is then the parts' own times added up)\n"
-    "  --help     this text\n";
+    "  --programs prints PROGRAM, the program the command line runs, and runs none\n"
+    "  --help, -h this text\n"
+    "  --version  the suite's version\n"
+    "\n"
+    "Manual: docs/batch.md.\n";
 
 constexpr std::int64_t max_jobs = 1024;
 
@@ -89,6 +93,29 @@ int ended(const ending& e) {
     return e.signal ? 128 + e.signal : e.status;
 }
 
+// The progress line of a batch: the parts whose status is written, and
+// their bytes of all the parts' bytes so far.
+std::string parts_done(const std::string& program, const std::string& dir, double seconds) {
+    std::uintmax_t all = 0, done = 0;
+    std::size_t parts = 0, finished = 0;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
+        const std::filesystem::path& p = e.path();
+        if (p.extension() != ".in") continue;
+        const std::uintmax_t size = e.file_size(ec);
+        if (ec) continue;
+        ++parts;
+        all += size;
+        if (std::filesystem::exists(std::filesystem::path(p).replace_extension(".status"), ec)) {
+            ++finished;
+            done += size;
+        }
+    }
+    return "batch " + program + ": " + std::to_string(finished) + " of " + std::to_string(parts) + " parts done, " +
+           bytes_text(static_cast<double>(done)) + " of " + bytes_text(static_cast<double>(all)) + ", " +
+           std::to_string(static_cast<long long>(seconds)) + " s";
+}
+
 // The whole batch: shard into a scratch directory, GNU parallel runs
 // `batch --part` on every part, then the join.
 int run_batch(const std::string& program, std::int64_t jobs) {
@@ -100,6 +127,7 @@ int run_batch(const std::string& program, std::int64_t jobs) {
     if (parallel.empty()) throw refusal{"GNU parallel is not installed (Debian package parallel)"};
 
     scratch dir;
+    std::optional<progress> line(std::in_place, [&](double t) { return parts_done(program, dir.dir, t); });
     // Nothing of the input reaches a shell: parallel quotes every word of
     // the command (-q) for /bin/sh, the program is one of the suite's
     // names, and the parts' names are made here. Its user configuration
@@ -122,6 +150,7 @@ int run_batch(const std::string& program, std::int64_t jobs) {
         throw;
     }
     const runner::result r = engine.finish();
+    line.reset();  // before the answers, which may go to the same terminal
     try {
         return ended(join(ix, dir.dir, program, start));
     } catch (const refusal& e) {
@@ -133,33 +162,33 @@ int run_batch(const std::string& program, std::int64_t jobs) {
 
 int main_of(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);  // a vanished reader shows as a failed write
-    const std::vector<std::string_view> args(argv + 1, argv + argc);
-    if (help_asked(argc, argv, help)) return 0;
-    if (args.size() == 3 && args[0] == "--part") {
-        format_of(args[1]);
-        return run_part(std::string(args[1]), std::string(args[2]));
+    command_line cl("batch", help);
+    cl.option("--jobs").flag("--part").flag("--join").flag("--programs");
+    if (!cl.parse(argc, argv)) return 0;
+    const bool part = cl.given("--part"), joined = cl.given("--join");
+    if (part && joined) throw usage_error{{"--part and --join exclude each other"}};
+    if ((part || joined) && cl.given("--jobs")) throw usage_error{{"--jobs goes with neither --part nor --join"}};
+    const auto args = part ? cl.operands({"PROGRAM", "FILE"}) : joined ? cl.operands({"PROGRAM", "DIR"}) : cl.operands({"PROGRAM"});
+    const std::string program(args[0]);
+    const format& f = named_by_argument([&]() -> const format& { return format_of(program); });
+    const auto jobs_text = cl.value("--jobs");
+    const std::int64_t jobs = jobs_text ? whole_number("--jobs", *jobs_text, 1, max_jobs) : std::min<std::int64_t>(cores(), max_jobs);
+    if (cl.given("--programs")) {
+        frame::out.str(program + "\n");
+        frame::out.flush();
+        return 0;
     }
-    if (args.size() == 3 && args[0] == "--join") {
-        const std::string program(args[1]), dir(args[2]);
-        const format& f = format_of(program);
+    if (part) return run_part(program, std::string(args[1]));
+    if (joined) {
+        const std::string dir(args[1]);
         const shard_index ix = read_index(dir);
         if (ix.problem != f.problem)
             throw refusal{dir + " holds parts of " + ix.problem + ", and " + program + " answers " +
                           std::string(f.problem)};
         return ended(join(ix, dir, program, std::nullopt));
     }
-    if (args.empty() || args[0].starts_with("-")) throw refusal{std::string(usage)};
-    const std::string program(args[0]);
-    format_of(program);
-    std::int64_t jobs = 0;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        if (args[i] == "--jobs" && i + 1 < args.size() && jobs == 0) {
-            jobs = whole_number("--jobs", args[++i], 1, max_jobs);
-        } else {
-            throw refusal{std::string(usage)};
-        }
-    }
-    return run_batch(program, jobs ? jobs : std::min<std::int64_t>(cores(), max_jobs));
+    terminal_hint("batch");
+    return run_batch(program, jobs);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 //
 //   compare PROBLEM [--limit SECONDS] < input
 //   compare --programs PROBLEM       (the programs of PROBLEM, one a line)
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -14,13 +15,29 @@
 #include "descriptor.hpp"
 #include "frame/frame.hpp"
 #include "options.hpp"
+#include "progress.hpp"
 #include "workbench.hpp"
 
 namespace {
 
 using namespace workbench;
 
-constexpr std::string_view usage = "usage: compare PROBLEM [--limit SECONDS] < input";
+constexpr std::string_view help =
+    "usage: compare PROBLEM [--limit SECONDS] < input\n"
+    "       compare --programs PROBLEM\n"
+    "\n"
+    "Runs every program of PROBLEM (graph_jumps, permutation, letter_collapse,\n"
+    "top_solvers) once on the input, a batch of its test cases, one after\n"
+    "another, and shows how each ran (status, time, memory) and where its\n"
+    "answers differ from the problem's measure, and why.\n"
+    "\n"
+    "  --limit SECONDS  stop a program that runs longer, above 0 and at most\n"
+    "                   2000000, fractions allowed (default: no limit)\n"
+    "  --programs       list the programs of PROBLEM, one a line, and run none\n"
+    "  --help, -h       this text\n"
+    "  --version        the suite's version\n"
+    "\n"
+    "Manual: docs/compare.md.\n";
 // Longest --limit: the runner's limit is milliseconds that must fit in 32 bits.
 constexpr std::int64_t max_limit = 2000000;
 
@@ -81,41 +98,61 @@ std::string table(const std::vector<outcome>& runs, std::size_t cases, std::chro
 }
 
 int main_of(int argc, char** argv) {
-    std::vector<std::string_view> args(argv + 1, argv + argc);
-    if (args.size() == 2 && args[0] == "--programs") {
-        for (const std::string& p : find_problem(args[1]).programs) frame::out.str(p + "\n");
+    command_line cl("compare", help);
+    cl.option("--limit").flag("--programs");
+    if (!cl.parse(argc, argv)) return 0;
+    const std::string_view name = cl.operands({"PROBLEM"})[0];
+    const problem& pb = named_by_argument([&]() -> const problem& { return find_problem(name); });
+    std::chrono::milliseconds limit = runner::no_limit;
+    const auto limit_text = cl.value("--limit");
+    if (limit_text)
+        limit = std::chrono::milliseconds(std::max(1LL, std::llround(seconds("--limit", *limit_text, max_limit) * 1000)));
+    if (cl.given("--programs")) {
+        for (const std::string& p : pb.programs) frame::out.str(p + "\n");
         frame::out.flush();
         return 0;
     }
-    if (args.empty() || args[0].starts_with("-")) throw refusal{std::string(usage)};
-    const problem& pb = find_problem(args[0]);
-    bool limited = false;
-    std::chrono::milliseconds limit = runner::no_limit;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        if (args[i] == "--limit" && i + 1 < args.size() && !limited) {
-            const double s = seconds("--limit", args[++i], max_limit);
-            limit = std::chrono::milliseconds(std::max(1LL, std::llround(s * 1000)));
-            limited = true;
-        } else {
-            throw refusal{std::string(usage)};
-        }
-    }
 
+    terminal_hint("compare");
     const std::string input = read_all(0, "standard input");
-    const std::unique_ptr<cases_read> wb = read_cases(pb, input);
-
     std::vector<outcome> runs;
+    std::string details;
+    std::unique_ptr<cases_read> wb;
     {
+        // What the progress line reads: the step under way (-1 reading the
+        // test cases, then the programs in turn, then the measure) and the
+        // bytes of input the running program was given.
+        std::atomic<int> step{-1};
+        std::atomic<std::size_t> fed{0};
+        const int programs = static_cast<int>(pb.programs.size());
+        progress line([&](double t) {
+            const int at = step;
+            std::string l = "compare " + std::string(pb.name) + ": ";
+            if (at < 0) l += "reading the test cases, " + bytes_text(static_cast<double>(input.size()));
+            else if (at == programs) l += "measuring the answers";
+            else
+                l += pb.programs[static_cast<std::size_t>(at)] + " (" + std::to_string(at + 1) + " of " +
+                     std::to_string(programs) + "), " + bytes_text(static_cast<double>(fed)) + " of " +
+                     bytes_text(static_cast<double>(input.size()));
+            return l + ", " + std::to_string(static_cast<long long>(t)) + " s";
+        });
+        wb = read_cases(pb, input);
         scratch dir;
         runner::options opt;
         opt.limit = limit;
         opt.cwd = dir.dir;
-        for (const std::string& p : pb.programs) runs.push_back(run_one(p, input, opt));
+        if (progress::shown()) opt.on_written = [&](std::size_t n) { fed = n; };
+        for (const std::string& p : pb.programs) {
+            fed = 0;
+            ++step;
+            runs.push_back(run_one(p, input, opt));
+        }
+        ++step;
+        details = wb->measure(runs);
     }
-    const std::string details = wb->measure(runs);
     frame::out.str(std::string(pb.name) + ", " + std::to_string(wb->cases()) +
                    (wb->cases() == 1 ? " test case" : " test cases") + "\n\n");
-    frame::out.str(table(runs, wb->cases(), limit, limited));
+    frame::out.str(table(runs, wb->cases(), limit, limit_text.has_value()));
     if (!details.empty()) frame::out.str("\n" + details);
     frame::out.flush();
     return 0;

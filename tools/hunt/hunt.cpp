@@ -197,6 +197,9 @@ summary run(kind& k, const options& o) {
     std::size_t index = 0;
     // Both bounds must be met: the time, so that a fast machine searches on,
     // and the count, so that a slow one still reaches the same test cases.
+    // The search's time is the loop's less what its catches took.
+    const auto search_start = clock::now();
+    clock::duration catching{0};
     for (std::size_t batch = 0; batch == 0 || clock::now() < deadline || s.cases < o.cases; ++batch) {
         const int level = static_cast<int>(batch / batches_per_level);
         std::vector<std::string> tests;
@@ -213,6 +216,13 @@ summary run(kind& k, const options& o) {
                 const finding& f = found[c][i];
                 if (!f.found() || f.chance) continue;
                 if ((!f.fault && !hunted) || seen.count({progs[i], f.reason})) continue;
+                if (o.watch) o.watch->shrinking = true;
+                // Its time is the catch's wherever it ends.
+                struct timed {
+                    clock::time_point from;
+                    clock::duration& into;
+                    ~timed() { into += clock::now() - from; }
+                } timing{clock::now(), catching};
                 catch_of one;
                 one.program = progs[i];
                 one.f = f;
@@ -233,9 +243,16 @@ summary run(kind& k, const options& o) {
                 one.exact = k.exact_answer(one_case(one.shrunk), all);
                 seen.insert({progs[i], f.reason});
                 (f.fault ? s.faults : caught).push_back(std::move(one));
+                if (o.watch) ++o.watch->found;
             }
         }
         s.cases += tests.size();
+        s.searching = std::chrono::duration<double>(clock::now() - search_start - catching).count();
+        if (o.watch) {
+            o.watch->cases = s.cases;
+            o.watch->searching = s.searching;
+            o.watch->shrinking = false;
+        }
     }
     for (const std::string& p : k.pb.programs)
         for (catch_of& c : caught)
@@ -246,8 +263,11 @@ summary run(kind& k, const options& o) {
 }
 
 std::string report(const kind& k, const options& o, const summary& s) {
-    char rate[64];
-    std::snprintf(rate, sizeof rate, "%.1f s (%.0f a second)", s.seconds, static_cast<double>(s.cases) / std::max(s.seconds, 1e-3));
+    // The rate is the search's own: shrinking and the kill set take time
+    // that tries no test case.
+    char rate[96];
+    std::snprintf(rate, sizeof rate, "%.1f s, %.1f s of it searching (%.0f a second)", s.seconds, s.searching,
+                  static_cast<double>(s.cases) / std::max(s.searching, 1e-3));
     std::string r = "hunt " + std::string(k.pb.name) + ", seed " + std::to_string(o.seed) + ": " +
                     plural(s.cases, "test case", "test cases") + " in " + rate + ", " + std::string(k.scale_name()) +
                     " up to " + std::to_string(s.largest) + "\n";

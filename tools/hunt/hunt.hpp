@@ -4,6 +4,7 @@
 // parts from the exact one gets its first such test case shrunk to a local
 // minimum; then the report, and the kill set built from the shrunk test
 // cases.
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,7 +14,17 @@
 
 namespace hunt {
 
+// How far a hunt has come, for a progress line that reads it on a thread
+// of its own.
+struct under_way {
+    std::atomic<std::size_t> cases{0};        // test cases of the search so far
+    std::atomic<std::size_t> found{0};        // differences kept so far
+    std::atomic<double> searching{0};         // seconds spent trying test cases, shrinking left out
+    std::atomic<bool> shrinking{false};
+};
+
 struct options {
+    under_way* watch = nullptr;  // told how far the hunt has come, when set
     std::string program;      // empty: every program of the problem
     double seconds = 30;      // the search goes on until this time is up
     std::size_t cases = 0;    // and until this many test cases were tried
@@ -42,6 +53,7 @@ struct summary {
     std::int64_t largest = 0;   // the largest of them, by the kind's scale
     std::size_t dropped = 0;    // shrunk test cases that did not differ on every run
     double seconds = 0;
+    double searching = 0;       // the part of it spent trying test cases, shrinking left out
     std::string kill;           // what became of the kill set, or empty
 };
 

@@ -11,6 +11,7 @@ std::unique_ptr<kind> kind_of(std::string_view name) {
     const workbench::problem& pb = workbench::find_problem(name);
     if (pb.name == "graph_jumps") return graph_kind(pb);
     if (pb.name == "permutation") return permutation_kind(pb);
+    if (pb.name == "letter_collapse") return letter_collapse_kind(pb);
     return top_solvers_kind(pb);
 }
 

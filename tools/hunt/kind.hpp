@@ -81,6 +81,7 @@ public:
 
 std::unique_ptr<kind> graph_kind(const workbench::problem& pb);
 std::unique_ptr<kind> permutation_kind(const workbench::problem& pb);
+std::unique_ptr<kind> letter_collapse_kind(const workbench::problem& pb);
 std::unique_ptr<kind> top_solvers_kind(const workbench::problem& pb);
 
 // The kind of the problem called `name`; a refusal otherwise.

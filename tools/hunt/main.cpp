@@ -5,7 +5,11 @@
 //   hunt PROBLEM [--program P] [--seconds T] [--cases N] [--seed S] [--out DIR]
 //   hunt --programs PROBLEM   (the programs of PROBLEM, one a line)
 //   hunt --help
+//
+// Options and operands in any order.
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,18 +17,18 @@
 #include "frame/frame.hpp"
 #include "hunt.hpp"
 #include "options.hpp"
+#include "progress.hpp"
 
 namespace {
 
-using workbench::refusal;
-
 constexpr std::string_view help =
     "usage: hunt PROBLEM [--program P] [--seconds T] [--cases N] [--seed S] [--out DIR]\n"
+    "       hunt --programs PROBLEM\n"
     "\n"
-    "Tries random test cases of PROBLEM (graph_jumps, permutation, top_solvers)\n"
-    "on its programs until the time is up and at least N of them were tried,\n"
-    "shrinks the first one on which each program parts from the exact answer,\n"
-    "and reports them.\n"
+    "Tries random test cases of PROBLEM (graph_jumps, permutation,\n"
+    "letter_collapse, top_solvers) on its programs until the time is up and at\n"
+    "least N of them were tried, shrinks the first one on which each program\n"
+    "parts from the exact answer, and reports them.\n"
     "\n"
     "  --program P   hunt only P, a program of PROBLEM\n"
     "  --seconds T   search for T seconds at least (default 30; fractions allowed)\n"
@@ -34,11 +38,12 @@ constexpr std::string_view help =
     "  --seed S      the seed of the test cases, 0 to 2^64 - 1 (default 1)\n"
     "  --out DIR     write DIR/PROGRAM.in for every program found to differ,\n"
     "                DIR/kill-set.in with all of them and DIR/kill-set.ans\n"
-    "  --programs PROBLEM   list the programs of PROBLEM\n"
-    "  --help        show this\n";
+    "  --programs    list the programs of PROBLEM, one a line, and run none\n"
+    "  --help, -h    this text\n"
+    "  --version     the suite's version\n"
+    "\n"
+    "Manual: docs/hunt.md.\n";
 
-constexpr std::string_view usage =
-    "usage: hunt PROBLEM [--program P] [--seconds T] [--cases N] [--seed S] [--out DIR]; see hunt --help";
 // Longest search: a day, or a billion test cases.
 constexpr std::int64_t max_seconds = 86400, max_cases = 1000000000;
 
@@ -46,48 +51,55 @@ std::uint64_t parse_seed(std::string_view t) {
     std::uint64_t s = 0;
     auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), s);
     if (ec != std::errc{} || p != t.data() + t.size())
-        throw refusal{"--seed wants an integer from 0 to 18446744073709551615, found " + frame::quote(t)};
+        throw workbench::usage_error{{"--seed wants an integer from 0 to 18446744073709551615, found " + frame::quote(t)}};
     return s;
 }
 
+// The progress line: test cases tried, their rate while searching, what
+// was found, and the time against the time asked for.
+std::string line_of(const hunt::kind& k, const hunt::options& o, const hunt::under_way& w, double t) {
+    const std::size_t cases = w.cases;
+    char line[160];
+    std::snprintf(line, sizeof line, "hunt %s: %zu test cases, %.0f a second, %zu found, %.0f of %g s%s",
+                  std::string(k.pb.name).c_str(), cases, static_cast<double>(cases) / std::max(w.searching.load(), 1e-3),
+                  w.found.load(), t, o.seconds, w.shrinking ? ", shrinking" : "");
+    return line;
+}
+
 int main_of(int argc, char** argv) {
-    const std::vector<std::string_view> args(argv + 1, argv + argc);
-    if (workbench::help_asked(argc, argv, help)) return 0;
-    if (args.size() == 2 && args[0] == "--programs") {
-        for (const std::string& p : workbench::find_problem(args[1]).programs) frame::out.str(p + "\n");
+    workbench::command_line cl("hunt", help);
+    cl.option("--program").option("--seconds").option("--cases").option("--seed").option("--out").flag("--programs");
+    if (!cl.parse(argc, argv)) return 0;
+    const std::string_view name = cl.operands({"PROBLEM"})[0];
+    const auto k = workbench::named_by_argument([&] { return hunt::kind_of(name); });
+    hunt::options o;
+    if (const auto v = cl.value("--seconds")) o.seconds = workbench::seconds("--seconds", *v, max_seconds);
+    if (const auto v = cl.value("--cases"))
+        o.cases = static_cast<std::size_t>(workbench::whole_number("--cases", *v, 0, max_cases));
+    if (const auto v = cl.value("--seed")) o.seed = parse_seed(*v);
+    if (const auto v = cl.value("--out")) {
+        if (v->empty()) throw workbench::usage_error{{"--out wants a directory"}};
+        o.out = *v;
+    }
+    if (const auto v = cl.value("--program")) {
+        const auto& ps = k->pb.programs;
+        if (std::find(ps.begin(), ps.end(), *v) == ps.end())
+            throw workbench::usage_error{{"--program wants a program of " + std::string(k->pb.name) + " (" +
+                                          workbench::listed(ps) + "), found " + frame::quote(*v)}};
+        o.program = *v;
+    }
+    if (cl.given("--programs")) {
+        for (const std::string& p : k->pb.programs) frame::out.str(p + "\n");
         frame::out.flush();
         return 0;
     }
-    if (args.empty() || args[0].starts_with("-")) throw refusal{std::string(usage)};
-    const auto k = hunt::kind_of(args[0]);
-    hunt::options o;
-    std::vector<std::string_view> given;
-    for (std::size_t i = 1; i < args.size(); i += 2) {
-        const std::string_view opt = args[i];
-        if (opt != "--program" && opt != "--seconds" && opt != "--cases" && opt != "--seed" && opt != "--out")
-            throw refusal{"unknown option " + frame::quote(opt) + "; " + std::string(usage)};
-        if (i + 1 == args.size()) throw refusal{std::string(opt) + " wants a value"};
-        if (std::find(given.begin(), given.end(), opt) != given.end()) throw refusal{std::string(opt) + " given twice"};
-        given.push_back(opt);
-        const std::string_view v = args[i + 1];
-        if (opt == "--seconds") {
-            o.seconds = workbench::seconds("--seconds", v, max_seconds);
-        } else if (opt == "--cases") {
-            o.cases = static_cast<std::size_t>(workbench::whole_number("--cases", v, 0, max_cases));
-        } else if (opt == "--seed") {
-            o.seed = parse_seed(v);
-        } else if (opt == "--out") {
-            if (v.empty()) throw refusal{"--out wants a directory"};
-            o.out = v;
-        } else {
-            const auto& ps = k->pb.programs;
-            if (std::find(ps.begin(), ps.end(), v) == ps.end())
-                throw refusal{"--program wants a program of " + std::string(k->pb.name) + " (" + workbench::listed(ps) +
-                              "), found " + frame::quote(v)};
-            o.program = v;
-        }
+    hunt::under_way watch;
+    o.watch = &watch;
+    hunt::summary s;
+    {
+        workbench::progress line([&](double t) { return line_of(*k, o, watch, t); });
+        s = hunt::run(*k, o);
     }
-    const hunt::summary s = hunt::run(*k, o);
     frame::out.str(hunt::report(*k, o, s));
     frame::out.flush();
     return 0;

@@ -113,7 +113,8 @@ void stop_all() {
 
 std::string program(std::string_view name) { return std::string(SUITE_BIN_DIR) + "/" + std::string(name); }
 
-process::process(const std::string& path, const options& opt) : start_(clock::now()), limit_(opt.limit) {
+process::process(const std::string& path, const options& opt)
+    : start_(clock::now()), limit_(opt.limit), on_written_(opt.on_written) {
     std::signal(SIGPIPE, SIG_IGN);
     int pin[2] = {-1, -1}, pout[2] = {-1, -1}, perr[2] = {-1, -1};
     int file = -1;  // standard output's file, opened here so that both ways of starting take descriptors alone
@@ -245,8 +246,13 @@ void process::write(std::string_view bytes) {
         }
         if (fds[0].revents & POLLOUT) {
             ssize_t w = ::write(in_, bytes.data(), bytes.size());
-            if (w > 0) bytes.remove_prefix(static_cast<std::size_t>(w));
-            else if (w < 0 && errno == EPIPE) close_input();
+            if (w > 0) {
+                bytes.remove_prefix(static_cast<std::size_t>(w));
+                written_ += static_cast<std::size_t>(w);
+                if (on_written_) on_written_(written_);
+            } else if (w < 0 && errno == EPIPE) {
+                close_input();
+            }
         }
     }
 }

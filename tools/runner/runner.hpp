@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -45,6 +46,9 @@ struct options {
     // Set in the program alone, never in the caller, whose other threads
     // may be starting programs of their own.
     std::size_t address_space = 0;
+    // Told the bytes of input written to the program so far, after every
+    // write (a progress line's count).
+    std::function<void(std::size_t)> on_written;
 };
 
 // Kills the process group of every program still running and refuses to
@@ -82,6 +86,8 @@ private:
     std::string got_out_, got_err_;
     std::chrono::steady_clock::time_point start_;
     std::chrono::milliseconds limit_;
+    std::function<void(std::size_t)> on_written_;
+    std::size_t written_ = 0;
 };
 
 }  // namespace runner

@@ -15,8 +15,6 @@ namespace {
 
 using namespace workbench;
 
-constexpr std::string_view usage = "usage: shard PROBLEM --parts N --to DIR < input";
-
 constexpr std::string_view help =
     "usage: shard PROBLEM --parts N --to DIR < input\n"
     "\n"
@@ -28,25 +26,21 @@ constexpr std::string_view help =
     "\n"
     "  --parts N   how many parts, 1 to 9999 (parts past the last test case are empty)\n"
     "  --to DIR    where they go; made if missing\n"
-    "  --help      this text\n";
+    "  --help, -h  this text\n"
+    "  --version   the suite's version\n"
+    "\n"
+    "Manual: docs/batch.md.\n";
 
 int main_of(int argc, char** argv) {
-    const std::vector<std::string_view> args(argv + 1, argv + argc);
-    if (help_asked(argc, argv, help)) return 0;
-    if (args.empty() || args[0].starts_with("-")) throw refusal{std::string(usage)};
-    const format& f = find_format(args[0]);
-    std::int64_t parts = 0;
-    std::string dir;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        if (args[i] == "--parts" && i + 1 < args.size() && parts == 0) {
-            parts = whole_number("--parts", args[++i], 1, static_cast<std::int64_t>(max_parts));
-        } else if (args[i] == "--to" && i + 1 < args.size() && dir.empty() && !args[i + 1].empty()) {
-            dir = args[++i];
-        } else {
-            throw refusal{std::string(usage)};
-        }
-    }
-    if (parts == 0 || dir.empty()) throw refusal{std::string(usage)};
+    command_line cl("shard", help);
+    cl.option("--parts").option("--to");
+    if (!cl.parse(argc, argv)) return 0;
+    const std::string_view name = cl.operands({"PROBLEM"})[0];
+    const format& f = named_by_argument([&]() -> const format& { return find_format(name); });
+    const std::int64_t parts = whole_number("--parts", cl.required("--parts"), 1, static_cast<std::int64_t>(max_parts));
+    const std::string dir(cl.required("--to"));
+    if (dir.empty()) throw usage_error{{"--to wants a directory"}};
+    terminal_hint("shard");
     shard(f, 0, static_cast<std::size_t>(parts), dir);
     return 0;
 }

@@ -244,25 +244,14 @@ public:
                     continue;
                 }
                 auto value_text = [](i64 x, i64 nr) { return std::to_string(x) + (x == nr ? " (no route)" : ""); };
-                d += std::to_string(j.differing) + " of " + std::to_string(g.n) + " vertices differ; vertex " +
+                d += std::to_string(j.differing) + " of " + std::to_string(g.n) +
+                     (j.differing == 1 ? " vertices differs; vertex " : " vertices differ; vertex ") +
                      std::to_string(j.first + 1) + ": " + value_text(j.got, m ? m->none : -1) + ", exact " +
                      value_text(j.want, method_of(measure_program)->none) + "; ";
                 found.push_back(d + (j.explained ? std::string(m->reason) : "not explained by its method"));
             }
             runs[i].differ = std::to_string(found.size());
-            s += runs[i].program + ": ";
-            if (compared == 0) {
-                s += "no test case to compare\n";
-                continue;
-            }
-            if (found.empty()) {
-                s += "no difference in " + std::to_string(compared) + (compared == 1 ? " test case\n" : " test cases\n");
-                continue;
-            }
-            s += std::to_string(found.size()) + " of " + std::to_string(compared) + " test cases differ\n";
-            constexpr std::size_t shown = 10;
-            for (std::size_t j = 0; j < found.size() && j < shown; ++j) s += found[j] + "\n";
-            if (found.size() > shown) s += "  and " + std::to_string(found.size() - shown) + " more\n";
+            s += differences(runs[i].program, compared, found);
         }
         return s;
     }

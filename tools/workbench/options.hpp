@@ -1,47 +1,91 @@
 #pragma once
-// What the tools' command lines share.
-#include <charconv>
+// What the tools' command lines share: one reading of options and operands
+// in any order, and the checks of their values.
 #include <cstdint>
+#include <initializer_list>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "frame/frame.hpp"
 #include "workbench.hpp"
 
 namespace workbench {
 
-// The value of option `name`, a whole number from lo to hi; a refusal
-// saying so otherwise.
-inline std::int64_t whole_number(std::string_view name, std::string_view text, std::int64_t lo, std::int64_t hi) {
-    std::int64_t v = 0;
-    const auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc{} || p != text.data() + text.size() || v < lo || v > hi)
-        throw refusal{std::string(name) + " wants a whole number from " + std::to_string(lo) + " to " +
-                      std::to_string(hi) + ", found " + frame::quote(text)};
-    return v;
+// A tool's command line. Options and operands come in any order; an option
+// takes its value as the next argument or after "=" (--jobs 4,
+// --jobs=4), and the next argument is no value when it is an option
+// itself; "--" ends the options. --help and -h print the tool's help,
+// --version the suite's version, on standard output. A mistake is a
+// usage_error that names it: an unknown option, an option without its
+// value or given twice, a missing or extra operand, a missing option.
+class command_line {
+public:
+    command_line(std::string_view tool, std::string_view help) : tool_(tool), help_(help) {}
+
+    // An option that takes a value; `repeated`: it may be given more than
+    // once, each value kept in order.
+    command_line& option(std::string_view name, bool repeated = false);
+    // An option that takes none.
+    command_line& flag(std::string_view name);
+
+    // Reads the arguments; false when --help or --version was asked and is
+    // answered. A usage_error for the first mistake otherwise.
+    bool parse(int argc, char** argv);
+
+    // The operands, exactly as many as `names` ("PROBLEM", ...): a missing
+    // one is "PROBLEM is missing", one too many "unexpected argument "X"".
+    std::vector<std::string_view> operands(std::initializer_list<std::string_view> names) const;
+    // All the operands, for a tool whose forms take different numbers.
+    const std::vector<std::string_view>& operands() const { return operands_; }
+
+    bool given(std::string_view name) const { return values_.count(name) != 0; }
+    // The value of an option given once; nothing when it was not given.
+    std::optional<std::string_view> value(std::string_view name) const;
+    // The value of an option that must be given: "--to is missing".
+    std::string_view required(std::string_view name) const;
+    // Every value of a repeated option, in order.
+    std::vector<std::string_view> values(std::string_view name) const;
+
+private:
+    // True for an argument that is one of the options, so that it is not
+    // taken for the value of the option before it.
+    bool is_option(std::string_view arg) const;
+
+    struct spec {
+        bool takes_value;
+        bool repeated;
+    };
+    std::string_view tool_, help_;
+    std::map<std::string_view, spec, std::less<>> specs_;
+    std::map<std::string_view, std::vector<std::string_view>, std::less<>> values_;
+    std::vector<std::string_view> operands_;
+};
+
+// Runs `lookup`, which finds what an argument names; its refusal (an
+// unknown name) is a usage mistake.
+template <class Lookup>
+decltype(auto) named_by_argument(Lookup lookup) {
+    try {
+        return lookup();
+    } catch (const usage_error&) {
+        throw;
+    } catch (const refusal& r) {
+        throw usage_error{{r.what}};
+    }
 }
+
+// The value of option `name`, a whole number from lo to hi; a usage error
+// saying so otherwise.
+std::int64_t whole_number(std::string_view name, std::string_view text, std::int64_t lo, std::int64_t hi);
 
 // The value of option `name`, a number of seconds above 0 and at most
-// `most` (fractions allowed); a refusal saying so otherwise.
-inline double seconds(std::string_view name, std::string_view text, std::int64_t most) {
-    double v = 0;
-    const auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::fixed);
-    if (ec != std::errc{} || p != text.data() + text.size() || !(v > 0) || v > static_cast<double>(most))
-        throw refusal{std::string(name) + " wants a number of seconds above 0 and at most " + std::to_string(most) +
-                      ", found " + frame::quote(text)};
-    return v;
-}
+// `most` (fractions allowed); a usage error saying so otherwise.
+double seconds(std::string_view name, std::string_view text, std::int64_t most);
 
-// True, once `help` is on standard output, when one of the arguments is
-// --help.
-inline bool help_asked(int argc, char** argv, std::string_view help) {
-    for (int i = 1; i < argc; ++i)
-        if (std::string_view(argv[i]) == "--help") {
-            frame::out.str(help);
-            frame::out.flush();
-            return true;
-        }
-    return false;
-}
+// A line on standard error when standard input is a terminal, so that
+// someone who did not mean to type the test cases knows what is waited for.
+void terminal_hint(std::string_view tool);
 
 }  // namespace workbench

@@ -76,6 +76,18 @@ std::string some(const std::vector<i64>& items, std::size_t shown) {
     return s;
 }
 
+std::string differences(std::string_view program, std::size_t compared, const std::vector<std::string>& found) {
+    const std::string cases = std::to_string(compared) + (compared == 1 ? " test case" : " test cases");
+    std::string s = std::string(program) + ": ";
+    if (compared == 0) return s + "no test case to compare\n";
+    if (found.empty()) return s + "no difference in " + cases + "\n";
+    s += std::to_string(found.size()) + " of " + cases + (found.size() == 1 ? " differs\n" : " differ\n");
+    constexpr std::size_t shown = 10;
+    for (std::size_t j = 0; j < found.size() && j < shown; ++j) s += found[j] + "\n";
+    if (found.size() > shown) s += "  and " + std::to_string(found.size() - shown) + " more\n";
+    return s;
+}
+
 std::unique_ptr<cases_read> read_cases(const problem& pb, std::string_view text) {
     scan in(text);
     try {
@@ -115,6 +127,11 @@ int tool_main(std::string_view tool, int (*body)(int, char**), int argc, char** 
         const int status = body(argc, argv);
         interrupt::done();
         return status;
+    } catch (const usage_error& u) {
+        const std::string t(tool);
+        frame::detail::write_all(2, t + ": " + u.what + "\nTry '" + t + " --help'.\n");
+        interrupt::done();
+        return 2;
     } catch (const refusal& r) {
         error = r.what;
     } catch (const frame::output_error& e) {

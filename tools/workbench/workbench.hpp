@@ -58,6 +58,7 @@ struct problem {
 
 std::unique_ptr<cases_read> read_graph(scan& in);
 std::unique_ptr<cases_read> read_permutation(scan& in);
+std::unique_ptr<cases_read> read_letter_collapse(scan& in);
 std::unique_ptr<cases_read> read_top_solvers(scan& in);
 
 inline const std::vector<problem>& problems() {
@@ -67,6 +68,7 @@ inline const std::vector<problem>& problems() {
           "jumpdist_sortedsweep"},
          read_graph},
         {"permutation", {"permfix_classmatch", "permfix_dequepair", "permfix_exhaustive"}, read_permutation},
+        {"letter_collapse", {"lettercollapse"}, read_letter_collapse},
         {"top_solvers", {"topsolvers_map", "topsolvers_table"}, read_top_solvers},
     };
     return all;
@@ -94,10 +96,19 @@ bool numbers(std::string_view s, std::vector<i64>& out);
 // more ("1, 2, 3 and 4 more").
 std::string some(const std::vector<i64>& items, std::size_t shown = 5);
 
+// How a program's answers compare with the measure: "no difference in N
+// test cases", or "K of N test cases differ" and the first ten `found`
+// lines; a line each, the first after "PROGRAM: ".
+std::string differences(std::string_view program, std::size_t compared, const std::vector<std::string>& found);
+
 // An error of a tool itself: one line on standard error, exit 1.
 struct refusal {
     std::string what;
 };
+
+// A mistake on the command line: the line "TOOL: WHAT", then where the
+// help is, exit 2.
+struct usage_error : refusal {};
 
 // Names as a message lists them: "a, b, c".
 template <class Names>
@@ -139,7 +150,8 @@ std::unique_ptr<cases_read> read_cases(const problem& pb, std::string_view text)
 outcome run_one(const std::string& name, std::string_view input, const runner::options& opt);
 
 // The body of a tool's main: runs `body` and turns a refusal or any other
-// failure into the line "TOOL: WHAT" on standard error and exit status 1.
+// failure into the line "TOOL: WHAT" on standard error and exit status 1,
+// a usage error into that line and a pointer to --help, exit status 2.
 int tool_main(std::string_view tool, int (*body)(int, char**), int argc, char** argv);
 
 }  // namespace workbench

@@ -86,8 +86,15 @@ i32 solve() {
     return 0;
 }
 
-int main() {
-    return frame::run("topsolvers_map", frame::E, [] {
+// What --help says.
+constexpr frame::about about{
+    "Top-solver count: how many participants share the highest number of "
+    "distinct accepted problem letters, participants told apart by an ordered "
+    "map keyed by the record's text less its last five characters.",
+    top_solvers::help_reads, top_solvers::help_writes, "top_solvers.md"};
+
+int main(int argc, char** argv) {
+    return frame::run("topsolvers_map", frame::E, {argc, argv, about}, [] {
         frame::out.num(solve());
         frame::out.put('\n');
     });

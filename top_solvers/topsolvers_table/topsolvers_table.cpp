@@ -71,13 +71,20 @@ void zero_table() {
     std::memset(&solved[first_letter], 0, sizeof(table_column) * (last_letter - first_letter + 1));
 }
 
-int main() {
+// What --help says.
+constexpr frame::about about{
+    "Top-solver count: how many participants share the highest number of "
+    "distinct accepted problem letters, counted in a fixed table with a row "
+    "per participant number.",
+    top_solvers::help_reads, top_solvers::help_writes, "top_solvers.md"};
+
+int main(int argc, char** argv) {
     // Per test case: read every record and split it into its fields, count
     // the distinct numbers, fill the table and take the top row sum, then
     // count the rows at the top. O(b + n log p) for b bytes of records and
     // p distinct numbers, plus the fixed table of about 1 MB zeroed and
     // scanned once, however short the log: a log of no record costs that.
-    return frame::run("topsolvers_table", frame::F, [] {
+    return frame::run("topsolvers_table", frame::F, {argc, argv, about}, [] {
         const i64 n = frame::in.i64();
         for (auto* a : {&record, &number_text, &letter, &verdict}) a->clear();
         number_list.clear();

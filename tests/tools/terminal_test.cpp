@@ -1,0 +1,136 @@
+// The tools with a terminal: a hint when standard input is one, before
+// they read as before; a progress line when standard error is one, redrawn
+// in place and erased at the end; nothing of either otherwise.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "batch/batch.hpp"
+#include "runner.hpp"
+#include "support/terminal.hpp"
+
+namespace {
+
+// Back to the start of the line, the rest of it erased: how the progress
+// line is drawn, and how it goes.
+const std::string erase = "\r\033[K";
+
+runner::result tool(const std::string& name, const std::vector<std::string>& args, const std::string& input,
+                    runner::options opt = {}) {
+    opt.args = args;
+    opt.limit = std::chrono::minutes(5);
+    return runner::run(runner::program(name), input, opt);
+}
+
+// Permutations of n = 12, each some 0.4 s of the exhaustive search on the
+// machine this was written on: work that outlasts the first progress line
+// (a quarter of a second), whatever the machine.
+std::string slow_permutations(int cases) {
+    std::string s = std::to_string(cases) + "\n";
+    for (int i = 0; i < cases; ++i) s += "12\n2 3 4 5 6 7 8 9 10 11 12 1\n2\n1 2\n";
+    return s;
+}
+
+// Every progress line drawn on `screen`, in order, without the erasing.
+std::vector<std::string> lines_drawn(const std::string& screen) {
+    std::vector<std::string> lines;
+    for (std::size_t at = screen.find(erase); at != std::string::npos;) {
+        const std::size_t next = screen.find(erase, at + erase.size());
+        lines.push_back(screen.substr(at + erase.size(), next == std::string::npos ? std::string::npos : next - at - erase.size()));
+        at = next;
+    }
+    return lines;
+}
+
+// The progress of a run with standard error on a terminal: at least one
+// line, each matching `form`, and the last thing on the screen is the
+// erasing of the line.
+void shows_progress(const std::string& screen, const std::string& form) {
+    ASSERT_TRUE(screen.ends_with(erase)) << screen;
+    const auto lines = lines_drawn(screen);
+    ASSERT_GE(lines.size(), 2u) << screen;  // a line, and the empty one the erasing leaves
+    EXPECT_EQ(lines.back(), "");
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) EXPECT_TRUE(std::regex_match(lines[i], std::regex(form))) << lines[i];
+}
+
+TEST(Progress, CompareShowsTheProgramRunningAndItsBytes) {
+    const std::string input = slow_permutations(10);
+    terminal::pty screen;
+    runner::options opt;
+    opt.stderr_fd = screen.program_end();
+    const auto shown = tool("compare", {"permutation", "--limit", "1"}, input, opt);
+    ASSERT_EQ(shown.status, 0);
+    shows_progress(screen.screen(),
+                   "compare permutation: (reading the test cases, 363 bytes|permfix_[a-z]+ \\([1-3] of 3\\), [0-9]+ "
+                   "bytes of 363 bytes|measuring the answers), [0-9]+ s");
+    // Not on a terminal: nothing on standard error, the same report.
+    const auto plain = tool("compare", {"permutation", "--limit", "1"}, input);
+    EXPECT_EQ(plain.err, "");
+    EXPECT_EQ(plain.out.substr(0, plain.out.find("\n\n")), shown.out.substr(0, shown.out.find("\n\n")));
+}
+
+TEST(Progress, HuntShowsCasesRateFindingsAndTime) {
+    terminal::pty screen;
+    runner::options opt;
+    opt.stderr_fd = screen.program_end();
+    const auto shown = tool("hunt", {"top_solvers", "--seconds", "1"}, "", opt);
+    ASSERT_EQ(shown.status, 0);
+    shows_progress(screen.screen(),
+                   "hunt top_solvers: [0-9]+ test cases, [0-9]+ a second, [01] found, [0-9]+ of 1 s(, shrinking)?");
+    EXPECT_TRUE(shown.out.starts_with("hunt top_solvers, seed 1: ")) << shown.out;
+    const auto plain = tool("hunt", {"top_solvers", "--seconds", "0.3"}, "");
+    EXPECT_EQ(plain.status, 0);
+    EXPECT_EQ(plain.err, "");
+}
+
+TEST(Progress, BatchShowsThePartsDone) {
+    NEEDS_PARALLEL();
+    const std::string input = slow_permutations(2);
+    const runner::result one = tool("permfix_exhaustive", {}, input);
+    terminal::pty screen;
+    runner::options opt;
+    opt.stderr_fd = screen.program_end();
+    const auto shown = tool("batch", {"permfix_exhaustive", "--jobs", "2"}, input, opt);
+    ASSERT_EQ(shown.status, 0);
+    EXPECT_EQ(shown.out, one.out);
+    shows_progress(screen.screen(),
+                   "batch permfix_exhaustive: [0-2] of 2 parts done, [0-9.]+ (bytes|kB) of [0-9.]+ (bytes|kB), [0-9]+ s");
+    const auto plain = tool("batch", {"permfix_exhaustive", "--jobs", "2"}, input);
+    EXPECT_EQ(plain.err, "");
+    EXPECT_EQ(plain.out, one.out);
+}
+
+// Standard input on a terminal: the hint, then the test cases as typed,
+// up to Ctrl-D.
+TEST(TerminalHint, ToolsSayHowToEndTheInput) {
+    const std::string dir = batch_tests::fresh_dir("hint");
+    const struct {
+        const char* tool;
+        std::vector<std::string> args;
+        std::string out;
+        bool needs_parallel = false;
+    } rows[] = {
+        {"compare", {"letter_collapse"}, "letter_collapse, 2 test cases\n"},
+        {"shard", {"letter_collapse", "--parts", "1", "--to", dir}, ""},
+        {"batch", {"lettercollapse", "--jobs", "1"}, "ac\n1\n", true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.tool);
+        if (row.needs_parallel && !batch_tests::has_parallel()) continue;
+        terminal::pty keyboard;
+        keyboard.type("2\n3 abc\n2 12\n\x04");
+        runner::options opt;
+        opt.stdin_fd = keyboard.program_end();
+        const auto r = tool(row.tool, row.args, "", opt);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, std::string(row.tool) + ": reading test cases from the terminal; end with Ctrl-D\n");
+        EXPECT_TRUE(r.out.starts_with(row.out)) << r.out;
+    }
+    EXPECT_EQ(batch_tests::read(dir + "/part-0001.in"), "2         \n3 abc\n2 12\n");
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace

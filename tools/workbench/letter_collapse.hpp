@@ -1,0 +1,31 @@
+#pragma once
+// The letter-chain problem as the tools know it: a test case, its text, and
+// the exact model of the letter walk, the tools' own, written from the
+// format: a cursor over the word; of a pair whose codes, as signed bytes,
+// differ by exactly 1, the larger character is removed; after the left one
+// goes, the cursor steps back one place, except at the start.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scan.hpp"
+
+namespace workbench::letter_collapse {
+
+struct test_case {
+    std::int32_t n = 0;  // the length the input gives, which the rule ignores
+    std::string word;
+};
+
+// What the walk leaves of `word`. Every removal shifts the rest of the word
+// as the format tells it: quadratic, a model and no method.
+std::string walk(std::string word);
+
+// Reads every test case of the input; throws frame::input_error.
+std::vector<test_case> read(scan& in);
+
+// The test case as input text (without the count).
+std::string text(const test_case& t);
+
+}  // namespace workbench::letter_collapse
