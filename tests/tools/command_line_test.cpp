@@ -70,7 +70,7 @@ TEST(BenchGen, CommandLine) {
                                               "letter-chain, letter-runs, any-word, log")},
         {{"graph", "2", "0", "7"}, 0, "", "1\n2 0\n", true},
         {{"regime"}, 0, "", "regime\tproblem\nsmall-multigraph\tgraph_jumps\n", true},
-        {{"worst"}, 0, "", "family\tprogram\tsize\ttime\ttime_exponent\tmemory\tmemory_exponent\tfirst_size\tlargest_size\n", true},
+        {{"worst"}, 0, "", "family\tprogram\tsize\ttime\ttime_exponent\tmemory\tmemory_exponent\tfirst_size\tlargest_size\texit_status\n", true},
     });
 }
 

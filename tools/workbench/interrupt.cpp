@@ -71,6 +71,8 @@ sigset_t taken() {
         }
         held().paths.clear();
     }
+    // A progress line on a terminal is erased before the last word.
+    if (::isatty(err)) frame::detail::write_all(err, "\r\033[K");
     const char* name = sigabbrev_np(sig);
     frame::detail::write_all(err, tool_name + ": stopped by " + (name ? "SIG" + std::string(name) : "signal " + std::to_string(sig)) + "\n");
     ::_exit(128 + sig);
