@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "descriptor.hpp"
+#include "formats.hpp"
 #include "frame/frame.hpp"
 #include "runner.hpp"
 #include "workbench.hpp"
@@ -132,12 +133,22 @@ std::optional<std::string> relocate(std::string_view line, std::string_view prog
     return out + std::string(s.substr(0, at)) + " (line " + std::to_string(*l + p.lines) + ")";
 }
 
+// The permutation and top-solver programs' driver flushes the answers
+// before each read, so the first of their writes that fails comes right
+// after their first answer, before any later message; the others' only
+// once their buffer, of the size frame::out has, is full.
+joiner::joiner(std::string program) : program_(std::move(program)) {
+    const std::string_view problem = format_of(program_).problem;
+    tied_ = problem == "permutation" || problem == "top_solvers";
+}
+
 bool joiner::add(const part& p, ending e, const std::string& out, std::string_view err) {
     if (!lost_.empty()) return false;
     end_ = e;
     try {
         if (e.status == 0 && e.signal == 0) {
             pass_on(out);
+            if (tied_) frame::out.flush();
             reports_ = reports_ && err.starts_with(frame::report_line);
             parts_ms_ += reported_ms(err);
             return true;
@@ -148,7 +159,10 @@ bool joiner::add(const part& p, ending e, const std::string& out, std::string_vi
         if (first.starts_with(lost))
             throw refusal{p.name + " could not write " + out + ": " + std::string(first.substr(lost.size()))};
         if (const auto moved = e.signal ? std::nullopt : relocate(first, program_, p)) message_ = *moved + "\n";
+        const std::string message = std::exchange(message_, "");
         pass_on(out);
+        if (tied_) frame::out.flush();  // the answers before the message: a failure here comes first
+        message_ = message;
         frame::out.flush();
     } catch (const frame::output_error& x) {
         lost_ = x.what();

@@ -36,7 +36,7 @@ struct ending {
 // the size of the answers.
 class joiner {
 public:
-    explicit joiner(std::string program) : program_(std::move(program)) {}
+    explicit joiner(std::string program);
 
     // Part p ended as `e`, its answers in the file `out` (none: empty), its
     // standard error `err`. Passes its answers on; false once the joined run ends with this
@@ -55,6 +55,7 @@ private:
     std::string lost_;         // why standard output could not be written
     std::int64_t parts_ms_ = 0;
     bool reports_ = true;      // every part wrote a run report, as the program does after a good run
+    bool tied_;                // the program flushes its answers before every read
 };
 
 // The parts in `dir` that batch --part ran, joined: a refusal for a part

@@ -86,6 +86,7 @@ bool stream::fill() {
 }
 
 bool stream::paused(int ms) {
+    while (pos_ < end_ && frame::is_space(buf_[pos_])) ++pos_;  // between tokens: nothing is cut short
     if (pos_ < end_ || eof_) return false;
     pollfd fd{fd_, POLLIN, 0};
     int r;
