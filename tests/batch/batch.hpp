@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -127,9 +128,20 @@ inline void ends_as(const runner::result& many, const runner::result& one) {
         EXPECT_EQ(many.err, one.err);
 }
 
+// From a pipe, batch cuts parts of its own as they arrive; from a regular
+// file, ranges of it: both ways.
 inline void same_as_one_run(const std::string& program, const std::string& input, int jobs = 4) {
     SCOPED_TRACE(program);
-    ends_as(tool("batch", {program, "--jobs", std::to_string(jobs)}, input), single(program, input));
+    const runner::result one = single(program, input);
+    ends_as(tool("batch", {program, "--jobs", std::to_string(jobs)}, input), one);
+    SCOPED_TRACE("from a file");
+    const int fd = ::memfd_create("input", MFD_CLOEXEC);
+    ASSERT_EQ(::write(fd, input.data(), input.size()), static_cast<ssize_t>(input.size()));
+    ::lseek(fd, 0, SEEK_SET);
+    runner::options opt;
+    opt.stdin_fd = fd;
+    ends_as(tool("batch", {program, "--jobs", std::to_string(jobs)}, "", opt), one);
+    ::close(fd);
 }
 
 // A fresh directory under the test's temporary directory.

@@ -45,8 +45,14 @@ constexpr int pause_ms = 20;
 // One part of the run.
 struct slot {
     part p;
-    std::string in;   // its input file; empty when it is fed through a pipe
-    int feed = -1;    // the read end of that pipe, until the program has it
+    // Its input: a file of its own (from a pipe), or the read end of a pipe
+    // the cutting feeds, or `head` and then the bytes of the input file from
+    // `from` on, `bytes` of them (all to its end when there is no bound).
+    std::string in;
+    int feed = -1;
+    std::string head;
+    off_t from = -1;
+    std::uint64_t bytes = UINT64_MAX;
     std::string out;  // the file of its standard output; empty for a part that never runs
     enum class state { cut, running, ran, skipped } now = state::cut;
     runner::result r;
@@ -66,9 +72,46 @@ struct shared {
     bool over = false;  // nothing more is wanted: the joined run has ended, or failed
 };
 
+// Feeds `to` with `head`, then `bytes` of the file `from` from offset
+// `at` (to its end when there is no bound), moved by the kernel where it
+// can; returns when all is written or the reader has gone.
+void feed_range(int to, const std::string& head, int from, off_t at, std::uint64_t bytes) {
+    if (!write_whole(to, head)) return;
+    bool moving = true;
+    std::vector<char> buf;
+    while (bytes > 0) {
+        const std::size_t step = static_cast<std::size_t>(std::min<std::uint64_t>(bytes, 1 << 20));
+        ssize_t n;
+        if (moving) {
+            n = ::splice(from, &at, to, nullptr, step, SPLICE_F_MOVE);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && errno == EINVAL) {
+                moving = false;  // a file system that cannot: copied instead
+                continue;
+            }
+        } else {
+            buf.resize(step);
+            n = ::pread(from, buf.data(), step, at);
+            if (n > 0 && !write_whole(to, {buf.data(), static_cast<std::size_t>(n)})) return;
+            if (n > 0) at += n;
+        }
+        if (n <= 0) return;  // the end of the input, or the reader has gone
+        if (bytes != UINT64_MAX) bytes -= static_cast<std::uint64_t>(n);
+    }
+}
+
 // Runs one part's program to its end; outside the lock.
 void run_slot(slot& s, const std::string& path, const std::string& dir) {
-    descriptor in(s.feed >= 0 ? std::exchange(s.feed, -1) : ::open(s.in.c_str(), O_RDONLY | O_CLOEXEC));
+    int fds[2] = {-1, -1};
+    if (s.from >= 0 && ::pipe2(fds, O_CLOEXEC) != 0) {
+        s.failure = std::string("cannot make a pipe: ") + std::strerror(errno);
+        return;
+    }
+    if (s.from >= 0) ::fcntl(fds[1], F_SETPIPE_SZ, 1 << 20);  // fewer turns between feeder and program; may be refused
+    descriptor feed(fds[1]);
+    descriptor in(s.from >= 0    ? fds[0]
+                  : s.feed >= 0 ? std::exchange(s.feed, -1)
+                                : ::open(s.in.c_str(), O_RDONLY | O_CLOEXEC));
     descriptor out(::open(s.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (in.fd < 0 || out.fd < 0) {
         s.failure = std::string("cannot ") + (in.fd < 0 ? "read " + s.in : "write " + s.out) + ": " + std::strerror(errno);
@@ -84,6 +127,10 @@ void run_slot(slot& s, const std::string& path, const std::string& dir) {
         // The program holds them now; a pipe's feeder must see it stop reading.
         ::close(std::exchange(in.fd, -1));
         ::close(std::exchange(out.fd, -1));
+        if (s.from >= 0) {
+            feed_range(feed.fd, s.head, 0, s.from, s.bytes);
+            ::close(std::exchange(feed.fd, -1));
+        }
         s.r = program.finish();
     } catch (const std::exception& e) {
         s.failure = e.what();
@@ -125,9 +172,8 @@ public:
         : sh_(sh), f_(f), program_(program), dir_(dir), jobs_(jobs), s_(0) {
         s_.cancel_on(cancel);
         struct stat st{};
-        off_t at = 0;
-        if (::fstat(0, &st) == 0 && S_ISREG(st.st_mode) && (at = ::lseek(0, 0, SEEK_CUR)) >= 0)
-            size_ = st.st_size > at ? static_cast<std::uint64_t>(st.st_size - at) : 0;
+        if (::fstat(0, &st) == 0 && S_ISREG(st.st_mode) && (base_ = ::lseek(0, 0, SEEK_CUR)) >= 0)
+            size_ = st.st_size > base_ ? static_cast<std::uint64_t>(st.st_size - base_) : 0;
         rlimit lim{};
         if (::getrlimit(RLIMIT_FSIZE, &lim) == 0 && lim.rlim_cur != RLIM_INFINITY)
             limit_ = std::max<std::uint64_t>(1, (static_cast<std::uint64_t>(lim.rlim_cur) - std::min<std::uint64_t>(lim.rlim_cur, count_width)) / 2);
@@ -146,8 +192,10 @@ public:
         s_.sink(-1);
         if (!count || *count < 1 || *count > max_count) {
             // Nothing to cut: one part, the input from its first token on.
+            if (size_) return hand_on(range(slot_for(0, 0), "", s_.offset() - token.size(), UINT64_MAX));
             return rest_to(slot_for(0, 0), token, -1);
         }
+        if (size_) return cut_file(*count);
         i64 k = 0;
         for (std::size_t i = 0; k < *count; ++i) {
             wait_for_room();
@@ -186,6 +234,40 @@ public:
     }
 
 private:
+    // From a regular file nothing is written: a part is its count and a
+    // range of the file, which its program is fed from.
+    void cut_file(i64 count) {
+        i64 k = 0;
+        for (std::size_t i = 0; k < count; ++i) {
+            wait_for_room();
+            slot sl = slot_for(i, k);
+            const std::uint64_t begin = s_.offset(), want = target(i);
+            bool whole = false;
+            try {
+                while (k < count && (whole = f_.next(s_))) {
+                    ++k;
+                    if (k == count || s_.offset() - begin >= want) break;
+                }
+            } catch (const unreadable& e) {
+                if (k > sl.p.before) hand_on(range(std::move(sl), count_field(k - sl.p.before), begin, s_.offset() - begin));
+                return unread(e, k);
+            }
+            if (!whole) {
+                // The cutting cannot go on: the program reads the rest as one run would.
+                return hand_on(range(std::move(sl), count_field(count - sl.p.before), begin, UINT64_MAX));
+            }
+            hand_on(range(std::move(sl), count_field(k - sl.p.before), begin, s_.offset() - begin));
+        }
+    }
+
+    // `sl` fed with `head`, then `bytes` of the input from offset `at` of the stream on.
+    slot range(slot sl, std::string head, std::uint64_t at, std::uint64_t bytes) const {
+        sl.head = std::move(head);
+        sl.from = base_ + static_cast<off_t>(at);
+        sl.bytes = bytes;
+        return sl;
+    }
+
     slot slot_for(std::size_t i, i64 before) {
         slot sl;
         sl.p = {"part-" + std::to_string(i + 1), before, static_cast<i64>(s_.lines())};
@@ -235,7 +317,7 @@ private:
     void rest_to(slot sl, const std::string& head, int file) {
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0) throw refusal{std::string("cannot make a pipe: ") + std::strerror(errno)};
-        const descriptor feed(fds[1]);
+        descriptor feed(fds[1]);
         sl.feed = fds[0];
         const std::string in = std::exchange(sl.in, "");
         hand_on(std::move(sl));
@@ -281,7 +363,8 @@ private:
     const std::string& dir_;
     std::size_t jobs_;
     stream s_;
-    std::optional<std::uint64_t> size_;  // bytes of a regular file from where it stood
+    off_t base_ = 0;                     // where a regular file stood
+    std::optional<std::uint64_t> size_;  // and its bytes from there
     std::uint64_t limit_ = UINT64_MAX;   // half the file-size limit
 };
 
