@@ -330,6 +330,9 @@ private:
                     if (r <= 0) break;
                     if (!write_whole(feed.fd, {buf.data(), static_cast<std::size_t>(r)}))
                         throw std::system_error(errno, std::generic_category());
+                    // What is fed is given back at once: the disk may be full,
+                    // and the program's answers need room.
+                    ::fallocate(file, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, at, r);
                     at += r;
                 }
             }
