@@ -89,6 +89,7 @@ struct launch {
     std::optional<std::string> tmpdir;
     rlim_t file_size = RLIM_INFINITY;  // RLIMIT_FSIZE in bytes
     bool output_pipe = false;       // standard output a pipe the test holds and never reads
+    bool error_pipe = false;        // standard error a pipe, beyond the file-size limit's reach
     // TMPDIR a file system of its own of this many KiB (0: none), mounted
     // in a mount namespace of the tool's own; what is left in it is listed
     // into home/tmpdir-left once the tool has ended.
@@ -106,8 +107,9 @@ class running {
 public:
     running(const fs::path& home, const launch& l) : home_(home) {
         write(home / "stdin", l.input);
-        int pipe_fds[2] = {-1, -1}, out_fds[2] = {-1, -1};
+        int pipe_fds[2] = {-1, -1}, out_fds[2] = {-1, -1}, err_fds[2] = {-1, -1};
         if (l.input_pipe && ::pipe2(pipe_fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+        if (l.error_pipe && ::pipe2(err_fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
         if (l.output_pipe && ::pipe2(out_fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
         std::vector<std::string> words = l.args;
         words[0] = runner::program(words[0]);
@@ -125,7 +127,7 @@ public:
             if (::chdir(home.c_str()) != 0) ::_exit(126);
             const int in = l.input_pipe ? pipe_fds[0] : ::open("stdin", O_RDONLY);
             const int out = l.output_pipe ? out_fds[1] : ::open("stdout", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int err = ::open("stderr", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int err = l.error_pipe ? err_fds[1] : ::open("stderr", O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) ::_exit(126);
             if (l.tmpdir) ::setenv("TMPDIR", l.tmpdir->c_str(), 1);
             else ::unsetenv("TMPDIR");
@@ -145,10 +147,15 @@ public:
             ::close(out_fds[1]);
             unread_ = out_fds[0];
         }
+        if (l.error_pipe) {
+            ::close(err_fds[1]);
+            err_ = err_fds[0];
+        }
     }
     ~running() {
         if (feed_ >= 0) ::close(feed_);
         if (unread_ >= 0) ::close(unread_);
+        if (err_ >= 0) ::close(err_);
         if (pid_ > 0) {
             ::kill(-pid_, SIGKILL);
             ::waitpid(pid_, nullptr, 0);
@@ -206,7 +213,13 @@ public:
     }
 
     std::string out() const { return read(home_ / "stdout"); }
-    std::string err() const { return read(home_ / "stderr"); }
+    // Standard error; from its pipe, what it holds once the tool has ended.
+    std::string err() {
+        if (err_ < 0) return read(home_ / "stderr");
+        char buf[4096];
+        for (ssize_t r; (r = ::read(err_, buf, sizeof buf)) > 0;) got_err_.append(buf, static_cast<std::size_t>(r));
+        return got_err_;
+    }
 
     // Processes the tool left behind, which came to the test as their
     // subreaper; killed here. Only meaningful once the tool has ended.
@@ -226,6 +239,8 @@ private:
     pid_t pid_ = -1;
     int feed_ = -1;
     int unread_ = -1;  // the standard output pipe's read end
+    int err_ = -1;     // the standard error pipe's read end
+    std::string got_err_;
 };
 
 // A test with a directory of its own (home), a TMPDIR of its own in it,

@@ -210,6 +210,23 @@ TEST_F(FileSizeLimit, WithinTheLimitLikeOneRunBeyondItOneLine) {
     }
 }
 
+// batch --part whose status cannot be written says so and fails, so that a
+// task it ran is not taken for done: answers and error of 0 bytes, a
+// status of 7 under a limit of 4.
+TEST_F(FileSizeLimit, PartWithoutItsStatusFails) {
+    fs::create_directories(home / "parts");
+    write(home / "parts" / "part-0001.in", "0\n");
+    launch l;
+    l.args = {"batch", "--part", "jumpdist_setsweep", (home / "parts" / "part-0001.in").string()};
+    l.file_size = 4;
+    l.error_pipe = true;
+    running t(home, l);
+    const int st = t.finish();
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 1) << st;
+    EXPECT_EQ(t.err(), "batch: cannot write " + (home / "parts" / "part-0001.status").string() + ": File too large\n");
+    EXPECT_EQ(listing(home / "parts"), (std::vector<std::string>{"part-0001.err", "part-0001.in", "part-0001.out"}));
+}
+
 class FullDisk : public fixture {};
 
 // TMPDIR a file system of 64 KiB: batch answers as one run does from a
