@@ -18,14 +18,16 @@ namespace workbench {
 // the bytes left over `jobs` (but at least 256 KiB, or a quarter of the
 // file's share of a job when that is less), so that the last parts finish
 // together; under a file-size limit, at most half the limit. A part is also
-// cut where the input pauses between test cases. At most 2 × jobs + 2
-// parts are cut and not yet joined; each part's input is removed once it
-// has run, its answers once they are passed on, so that scratch holds some
-// tens of MiB whatever the input's size. Reading stops at the count's last
-// test case, or once a part has failed. Where the cut cannot go on (a
-// length field the cutting cannot read, a count that is not one, a part
-// file that cannot be written), the part under way takes the rest of the
-// input through a pipe, fed for as long as the program reads.
+// cut where a pipe pauses between test cases. At most 2 × jobs + 2 parts
+// are cut and not yet joined. From a pipe each part is a file, removed once
+// it has run, its answers once they are passed on, so that scratch holds
+// some tens of MiB whatever the input's size; from a regular file a part is
+// a range of it, fed to its program through a pipe, and nothing of the
+// input is written. Reading stops at the count's last test case, or once a
+// part has failed. Where the cut cannot go on (a length field the cutting
+// cannot read, a count that is not one, a part file that cannot be
+// written), the part under way takes the rest of the input through a pipe,
+// fed for as long as the program reads.
 ending run_local(const std::string& program, std::size_t jobs);
 
 }  // namespace workbench
