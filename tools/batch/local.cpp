@@ -352,7 +352,6 @@ private:
     void unread(const unreadable& e, i64 k) {
         slot sl;
         sl.p = {"input", 0, 0};
-        sl.now = slot::state::ran;
         sl.r.status = 1;
         sl.r.err = program_ + ": " + (k == 0 ? "count of test cases" : "test case " + std::to_string(k + 1)) +
                    ": cannot read standard input: " + std::strerror(e.code) + " (line " +
