@@ -279,7 +279,7 @@ private:
     std::uint64_t target(std::size_t i) const {
         std::uint64_t t = std::min(most_size, first_size << std::min<std::size_t>(i, 16));
         if (size_) {
-            const std::uint64_t least = std::clamp<std::uint64_t>(*size_ / (4 * jobs_), 4 << 10, least_size);
+            const std::uint64_t least = std::clamp<std::uint64_t>(*size_ / (4 * jobs_), 1, least_size);
             t = std::min(t, std::max(least, (*size_ - std::min(*size_, s_.offset())) / jobs_));
         }
         return std::max<std::uint64_t>(1, std::min(t, limit_));

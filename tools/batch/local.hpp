@@ -15,8 +15,8 @@ namespace workbench {
 // Parts are of bounded size, since a pipe's size is not known before it
 // ends: the first of 16 KiB, each next twice the one before, up to 4 MiB;
 // from a regular file, whose size is known, a part is also no larger than
-// the bytes left over `jobs` (but at least 256 KiB, or a quarter of the
-// file's share of a job when that is less), so that the last parts finish
+// the bytes left over `jobs` (but at least 256 KiB, or a quarter of a
+// job's share of the file when that is less), so that the last parts finish
 // together; under a file-size limit, at most half the limit. A part is also
 // cut where a pipe pauses between test cases. At most 2 × jobs + 2 parts
 // are cut and not yet joined. From a pipe each part is a file, removed once
