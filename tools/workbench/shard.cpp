@@ -214,6 +214,10 @@ shard_index shard(const format& f, int fd, std::size_t n, const std::string& dir
                     outs.emplace_back(d.fd, dir, ix.parts[p + 1]);
                     s.sink(outs[p + 1].fd());
                     outs[p].finish(k - ix.parts[p].before);
+                    // The copy of a pipe's bytes that are cut is given back, so
+                    // DIR needs room for about one copy of the input, not two.
+                    if (spool.fd >= 0)
+                        ::fallocate(spool.fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(s.offset()));
                     ++p;
                     ix.parts[p].before = k;
                     ix.parts[p].lines = static_cast<i64>(s.lines());
