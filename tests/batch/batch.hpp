@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -102,36 +103,45 @@ inline runner::result single(const std::string& program, const std::string& inpu
     return tool(program, {}, input, opt);
 }
 
-inline bool has_parallel() {
+// Whether `name` is an executable on the PATH.
+inline bool on_path(const std::string& name) {
     const char* path = std::getenv("PATH");
     std::string dirs = path ? path : "";
     for (std::size_t at = 0; at <= dirs.size();) {
         const std::size_t colon = std::min(dirs.find(':', at), dirs.size());
-        const std::string p = dirs.substr(at, colon - at) + "/parallel";
+        const std::string p = dirs.substr(at, colon - at) + "/" + name;
         if (::access(p.c_str(), X_OK) == 0) return true;
         at = colon + 1;
     }
     return false;
 }
 
-#define NEEDS_PARALLEL()                                                                                  \
-    if (!batch_tests::has_parallel())                                                                     \
-    GTEST_SKIP() << "GNU parallel is not installed (Debian package parallel; .ci/run installs it), and batch " \
-                    "runs its parts with it"
-
-// batch PROGRAM --jobs N against one run of PROGRAM on the same input:
-// the same output bytes, status and standard error (a run report in the
-// same form, its time aside).
-inline void same_as_one_run(const std::string& program, const std::string& input, int jobs = 4) {
-    SCOPED_TRACE(program);
-    const runner::result one = single(program, input);
-    const runner::result many = tool("batch", {program, "--jobs", std::to_string(jobs)}, input);
+// A batch run against one run of the program on the same input: the same
+// output bytes, status and standard error (a run report in the same form,
+// its time aside); then batch PROGRAM --jobs N so.
+inline void ends_as(const runner::result& many, const runner::result& one) {
     EXPECT_EQ(many.out, one.out);
     EXPECT_EQ(many.status, one.status);
     if (one.status == 0 && report::is_report(one.err))
         EXPECT_TRUE(report::is_report(many.err)) << many.err;
     else
         EXPECT_EQ(many.err, one.err);
+}
+
+// From a pipe, batch cuts parts of its own as they arrive; from a regular
+// file, ranges of it: both ways.
+inline void same_as_one_run(const std::string& program, const std::string& input, int jobs = 4) {
+    SCOPED_TRACE(program);
+    const runner::result one = single(program, input);
+    ends_as(tool("batch", {program, "--jobs", std::to_string(jobs)}, input), one);
+    SCOPED_TRACE("from a file");
+    const int fd = ::memfd_create("input", MFD_CLOEXEC);
+    ASSERT_EQ(::write(fd, input.data(), input.size()), static_cast<ssize_t>(input.size()));
+    ::lseek(fd, 0, SEEK_SET);
+    runner::options opt;
+    opt.stdin_fd = fd;
+    ends_as(tool("batch", {program, "--jobs", std::to_string(jobs)}, "", opt), one);
+    ::close(fd);
 }
 
 // A fresh directory under the test's temporary directory.

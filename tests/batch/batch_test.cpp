@@ -4,12 +4,18 @@
 #include "batch.hpp"
 #include "support/command_line.hpp"
 
+#include <thread>
+#include <utility>
+
 namespace {
 
 using namespace batch_tests;
 
-constexpr int count = 240;
-constexpr std::size_t late = 220;  // test case 221, in the last of four parts
+// Enough test cases for batch to cut several parts (the first of 16 KiB,
+// each next twice as large) and for shard's last of four parts to hold the
+// late damage.
+constexpr int count = 2400;
+constexpr std::size_t late = 2200;  // test case 2201
 
 // The late damages: a length field the cutting cannot read, a value only
 // the program reads (a NUL byte is no integer, no record, no word), and the
@@ -17,7 +23,6 @@ constexpr std::size_t late = 220;  // test case 221, in the last of four parts
 class BatchDamagedLate : public testing::TestWithParam<problem> {};
 
 TEST_P(BatchDamagedLate, SameAsOneRun) {
-    NEEDS_PARALLEL();
     const problem& pb = GetParam();
     const auto cs = cases(pb.name, count, 14);
     const std::string nul("x\0y", 3);
@@ -36,7 +41,7 @@ TEST_P(BatchDamagedLate, SameAsOneRun) {
             if (row.what != std::string("good")) {
                 // The damage is where it was put, so the message has to be moved.
                 const runner::result one = single(program, row.input);
-                EXPECT_TRUE(one.err.starts_with(program + ": test case 221: ")) << one.err;
+                EXPECT_TRUE(one.err.starts_with(program + ": test case 2201: ")) << one.err;
             }
             same_as_one_run(program, row.input);
         }
@@ -48,25 +53,24 @@ INSTANTIATE_TEST_SUITE_P(Problems, BatchDamagedLate, testing::ValuesIn(problems)
 
 // The count decides how the input is cut, or that it is not cut at all.
 TEST(Batch, Counts) {
-    NEEDS_PARALLEL();
-    const auto cs = cases("graph_jumps", 200, 3);
-    const std::string all = join("200", cs).substr(4);
-    std::string no_break = join("205", cs);
+    const auto cs = cases("graph_jumps", 2000, 3);
+    const std::string all = join("2000", cs).substr(5);
+    std::string no_break = join("2005", cs);
     no_break.pop_back();
     const struct {
         const char* what;
         std::string input;
     } rows[] = {
-        {"beyond the test cases present", join("205", cs)},
+        {"beyond the test cases present", join("2005", cs)},
         {"beyond them, no line break at the end", no_break},
-        {"beyond them, blank lines at the end", join("205", cs) + "\n \n\n"},
+        {"beyond them, blank lines at the end", join("2005", cs) + "\n \n\n"},
         {"not an integer", "x\n" + all},
         {"zero", "0\n" + all},
         {"negative", "-7\n" + all},
         {"beyond 32 bits", "3000000000\n" + all},
-        {"a sign and leading zeros", "+00200\n" + all},
-        {"lines before it, a test case damaged late", "\n\n \n" + first_token(cs, 190, "x")},
-        {"tokens after the last test case", join("200", cs) + "junk 1 2\n"},
+        {"a sign and leading zeros", "+002000\n" + all},
+        {"lines before it, a test case damaged late", "\n\n \n" + first_token(cs, 1900, "x")},
+        {"tokens after the last test case", join("2000", cs) + "junk 1 2\n"},
         {"fewer test cases than parts", "2\n" + cs[0] + cs[1]},
         {"empty input", ""},
         {"white space only", " \n\t\n"},
@@ -80,7 +84,6 @@ TEST(Batch, Counts) {
 }
 
 TEST(Batch, OneRunReportAndTheRunTogetherLine) {
-    NEEDS_PARALLEL();
     const std::string graphs = join(std::to_string(count), cases("graph_jumps", count, 5));
     const runner::result report = tool("batch", {"jumpdist_matrix", "--jobs", "4"}, graphs);
     EXPECT_EQ(report.status, 0);
@@ -110,27 +113,25 @@ std::size_t part_of(const std::string& problem, const std::string& input, int pa
 // message comes from a part in the middle, moved to the whole input's test
 // case and line; the program that accepts it answers every test case.
 TEST(Batch, ProgramErrorInAMiddlePart) {
-    NEEDS_PARALLEL();
     auto graphs = cases("graph_jumps", count, 8);
-    graphs[100] = "2 1\n5 6\n1 2 3000000000\n";  // a weight beyond 32 bits
+    graphs[1000] = "2 1\n5 6\n1 2 3000000000\n";  // a weight beyond 32 bits
     const std::string weight = join(std::to_string(count), graphs);
-    EXPECT_EQ(part_of("graph_jumps", weight, 4, 101), 1u);
+    EXPECT_EQ(part_of("graph_jumps", weight, 4, 1001), 1u);
     same_as_one_run("jumpdist_top50", weight);
     same_as_one_run("jumpdist_setsweep", weight);
-    EXPECT_TRUE(single("jumpdist_top50", weight).err.starts_with("jumpdist_top50: test case 101: "));
+    EXPECT_TRUE(single("jumpdist_top50", weight).err.starts_with("jumpdist_top50: test case 1001: "));
 
     auto perms = cases("permutation", count, 8);
-    perms[100] = "13\n2 1 4 3 6 5 8 7 10 9 12 11 13\n2\n1 2\n";  // above the exhaustive search's n
+    perms[1000] = "13\n2 1 4 3 6 5 8 7 10 9 12 11 13\n2\n1 2\n";  // above the exhaustive search's n
     const std::string large = join(std::to_string(count), perms);
-    EXPECT_EQ(part_of("permutation", large, 4, 101), 1u);
+    EXPECT_EQ(part_of("permutation", large, 4, 1001), 1u);
     same_as_one_run("permfix_exhaustive", large);
     same_as_one_run("permfix_classmatch", large);
-    EXPECT_TRUE(single("permfix_exhaustive", large).err.starts_with("permfix_exhaustive: test case 101: "));
+    EXPECT_TRUE(single("permfix_exhaustive", large).err.starts_with("permfix_exhaustive: test case 1001: "));
 }
 
 // Output that cannot be written ends batch as it ends the program.
 TEST(Batch, LostOutput) {
-    NEEDS_PARALLEL();
     const auto cs = cases("top_solvers", count, 2);
     runner::options closed;
     closed.close_stdout = true;
@@ -170,14 +171,18 @@ TEST(Batch, PartsRunElsewhereAndJoined) {
             EXPECT_EQ(part.err, "") << p;
             EXPECT_EQ(read(dir + "/" + p + ".status"), "exit " + std::to_string(part.status) + "\n") << p;
         }
-        const runner::result joined = tool("batch", {"--join", row.program, dir}, "");
-        EXPECT_EQ(joined.out, one.out);
-        EXPECT_EQ(joined.status, one.status);
-        if (one.status == 0)
-            EXPECT_TRUE(report::is_report(joined.err)) << joined.err;
-        else
-            EXPECT_EQ(joined.err, one.err);
+        ends_as(tool("batch", {"--join", row.program, dir}, ""), one);
     }
+    // The joined run report's time is the parts' own times added up: parts
+    // of 100, 20 and 3 ms, the last of them no larger than the others.
+    for (const auto& [p, ms] : {std::pair{"part-0001", 100}, {"part-0002", 20}, {"part-0003", 3}}) {
+        const int fd = ::open((dir + "/" + p + ".err").c_str(), O_WRONLY | O_TRUNC);
+        const std::string report = "Quenmarsh is the best\nExecution time: " + std::to_string(ms) + " ms\n";
+        ASSERT_EQ(::write(fd, report.data(), report.size()), static_cast<ssize_t>(report.size()));
+        ::close(fd);
+    }
+    EXPECT_EQ(tool("batch", {"--join", "jumpdist_edgeonly", dir}, "").err, "Quenmarsh is the best\nExecution time: 123 ms\n");
+
     // A part that did not run is said, not passed over.
     std::filesystem::remove(dir + "/part-0002.status");
     const runner::result missing = tool("batch", {"--join", "jumpdist_edgeonly", dir}, "");
@@ -185,6 +190,126 @@ TEST(Batch, PartsRunElsewhereAndJoined) {
     EXPECT_EQ(missing.err, "batch: part-0002 has no result (" + dir +
                                "/part-0002.status): it did not run or did not finish\n");
     std::filesystem::remove_all(dir);
+}
+
+// An input one run reads only in part, or not at all: batch reads no more
+// of it than one run and ends as that run ends, with its words. Each runs
+// under a shell of its own process group with a file-size limit and a
+// TMPDIR of its own, which must be empty after.
+TEST(Batch, ReadsNoFurtherThanOneRun) {
+    const std::string tmp = fresh_dir("reads");
+    std::filesystem::create_directories(tmp);
+    const struct {
+        const char* what;
+        const char* shell;  // "$@" is the program or batch with it
+    } rows[] = {
+        {"an endless input after the count's last test case", "yes 1 | \"$@\""},
+        {"an endless first token", "exec \"$@\" < /dev/zero"},
+        {"standard input closed", "exec \"$@\" <&-"},
+        {"standard input a directory", "exec \"$@\" < /"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        auto run = [&](std::vector<std::string> words) {
+            runner::options opt;
+            opt.args = {"-c", std::string("ulimit -f 65536; TMPDIR=") + tmp + "; export TMPDIR; " + row.shell, "sh"};
+            opt.args.insert(opt.args.end(), words.begin(), words.end());
+            opt.limit = std::chrono::milliseconds(60000);
+            return runner::run("/bin/sh", "", opt);
+        };
+        const runner::result one = run({runner::program("jumpdist_setsweep")});
+        const runner::result many = run({runner::program("batch"), "jumpdist_setsweep", "--jobs", "4"});
+        EXPECT_FALSE(many.timed_out);
+        EXPECT_EQ(many.out, one.out);
+        EXPECT_EQ(many.err, one.err);
+        EXPECT_EQ(many.status, one.status);
+        EXPECT_TRUE(std::filesystem::is_empty(tmp));
+    }
+    std::filesystem::remove_all(tmp);
+}
+
+// A test case the program rejects early in an input whose writer is still
+// there and silent: batch ends as the one run does, not when the writer does.
+TEST(Batch, EndsAtAFailedPartWhileTheInputIsOpen) {
+    auto graphs = cases("graph_jumps", count, 6);
+    graphs[2] = "2 1\n5 6\n1 2 x\n";
+    const std::string input = join(std::to_string(count + 1000), graphs);  // more test cases to come
+    auto open_pipe_run = [&](const std::string& name, std::vector<std::string> args) {
+        int fds[2];
+        EXPECT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+        runner::options opt;
+        opt.stdin_fd = fds[0];
+        std::thread writer([&] {
+            for (std::string_view rest = input; !rest.empty();) {
+                const ssize_t w = ::write(fds[1], rest.data(), rest.size());
+                if (w <= 0) break;
+                rest.remove_prefix(static_cast<std::size_t>(w));
+            }
+        });
+        opt.limit = std::chrono::milliseconds(30000);
+        opt.args = std::move(args);
+        const runner::result r = runner::run(runner::program(name), "", opt);
+        ::close(fds[0]);  // a writer still blocked sees no reader
+        writer.join();
+        ::close(fds[1]);
+        return r;
+    };
+    const runner::result one = open_pipe_run("jumpdist_setsweep", {});
+    const runner::result many = open_pipe_run("batch", {"jumpdist_setsweep", "--jobs", "4"});
+    EXPECT_FALSE(many.timed_out);
+    EXPECT_EQ(many.status, 1);
+    EXPECT_EQ(many.out, one.out);
+    EXPECT_EQ(many.err, one.err);
+    EXPECT_TRUE(one.err.starts_with("jumpdist_setsweep: test case 3: ")) << one.err;
+}
+
+// The recipe of docs/batch.md for several machines, with GNU parallel's
+// own remote options: each part copied to a "machine", run there, its
+// results copied back and the copies removed. The stand-in for ssh runs
+// the command here, in a directory of the host's own, with no network.
+TEST(Batch, RecipeAcrossMachines) {
+    for (const char* needed : {"parallel", "rsync"})
+        if (!on_path(needed))
+            GTEST_SKIP() << needed << " is not installed (Debian packages parallel and rsync; .ci/run installs them): "
+                         << "the recipe copies the parts with them";
+    const std::string root = fresh_dir("machines"), dir = root + "/parts", hosts = root + "/hosts";
+    std::filesystem::create_directories(hosts);
+    const std::string ssh = root + "/ssh";
+    {
+        // ssh [OPTION...] HOST [--] COMMAND...: COMMAND by the shell in HOSTS/HOST.
+        const int fd = ::open(ssh.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0755);
+        const std::string script =
+            "#!/bin/sh\n"
+            "while [ $# -gt 0 ]; do\n"
+            "  case $1 in -[bcDEeFIiJLlmOopQRSWw]) shift 2 ;; -*) shift ;; *) break ;; esac\n"
+            "done\n"
+            "host=$1; shift; [ \"$1\" = -- ] && shift\n"
+            "mkdir -p '" + hosts + "'/\"$host\" && cd '" + hosts + "'/\"$host\" && exec /bin/sh -c \"$*\"\n";
+        ASSERT_EQ(::write(fd, script.data(), script.size()), static_cast<ssize_t>(script.size()));
+        ::close(fd);
+    }
+    auto graphs = cases("graph_jumps", count, 12);
+    graphs[late] = "2 1\n5 6\n1 2 3000000000\n";  // one part fails, its message moved
+    for (const std::string& input : {join(std::to_string(count), cases("graph_jumps", count, 12)),
+                                     join(std::to_string(count), graphs)}) {
+        ASSERT_EQ(tool("shard", {"graph_jumps", "--parts", "6", "--to", dir}, input).status, 0);
+        runner::options opt;
+        opt.args = {"-c",
+                    "cd \"$1\" && parallel --plain --will-cite --ssh \"$2\" -S 2/host1,2/host2 --halt soon,fail=1 "
+                    "--transferfile {} --return {.}.out --return {.}.err --return {.}.status --cleanup "
+                    "-q \"$3\" --part jumpdist_top50 {} ::: part-*.in",
+                    "sh", dir, ssh, runner::program("batch")};
+        opt.limit = std::chrono::milliseconds(120000);
+        const runner::result ran = runner::run("/bin/sh", "", opt);
+        const runner::result one = single("jumpdist_top50", input);
+        EXPECT_EQ(ran.status, one.status) << ran.out << ran.err;
+        ends_as(tool("batch", {"--join", "jumpdist_top50", dir}, ""), one);
+        for (const char* host : {"host1", "host2"}) {
+            SCOPED_TRACE(host);
+            EXPECT_TRUE(std::filesystem::is_empty(hosts + "/" + host));  // --cleanup removed every copy
+        }
+    }
+    std::filesystem::remove_all(root);
 }
 
 TEST(Batch, ToolErrors) {

@@ -2,6 +2,7 @@
 // the program run on each part in turn writes the whole input's answers.
 #include "batch.hpp"
 
+#include <algorithm>
 #include <random>
 #include <sstream>
 
@@ -124,6 +125,9 @@ std::string trailing_junk() {
 // Bytes after the last test case go with the part that holds it.
 TEST(Shard, PartLayout) {
     const std::string junk = trailing_junk();
+    std::string eight_words = "8";
+    for (int w = 0; w < 8; ++w) eight_words += "\n1 a";
+    eight_words += "\n  ";
     const struct {
         const char* what;
         const char* problem;
@@ -135,6 +139,13 @@ TEST(Shard, PartLayout) {
         {"lines before the count and across the cuts", "letter_collapse", "\n3 1 a\n2\nbc 1\nd\n", 3,
          "letter_collapse 3\npart-0001 0 1\npart-0002 1 1\npart-0003 2 3\n",
          {count_of("1") + " 1 a", count_of("1") + "\n2\nbc", count_of("1") + " 1\nd\n"}},
+        // 8 words of 4 bytes and 2 bytes after them: 39 bytes after the
+        // count, so each share is 9 bytes and 3 of remainder; without the
+        // remainder's part of each share the cuts fall after words 2, 4, 6.
+        {"cuts where the remainder of the shares moves them", "letter_collapse", eight_words, 4,
+         "letter_collapse 4\npart-0001 0 0\npart-0002 2 2\npart-0003 5 5\npart-0004 7 7\n",
+         {count_of("2") + "\n1 a\n1 a", count_of("3") + "\n1 a\n1 a\n1 a", count_of("2") + "\n1 a\n1 a",
+          count_of("1") + "\n1 a\n  "}},
         {"the last test case ends past a part's share", "graph_jumps", junk, 3,
          "graph_jumps 3\npart-0001 0 0\npart-0002 2 35\npart-0003 2 35\n",
          {count_of("2") + junk.substr(1), count_of("0"), count_of("0")}},
@@ -148,6 +159,25 @@ TEST(Shard, PartLayout) {
             EXPECT_EQ(read(dir + "/part-000" + std::to_string(i + 1) + ".in"), row.files[i]) << i + 1;
         std::filesystem::remove_all(dir);
     }
+}
+
+// A second shard into the same directory with fewer parts leaves only its
+// own: the earlier parts beyond it, their results and their temporary
+// files go, so that DIR/part-*.in is this shard's; other files stay.
+TEST(Shard, FewerPartsOverAnEarlierShard) {
+    const std::string dir = fresh_dir("fewer");
+    const std::string input = join("240", cases("graph_jumps", 240, 5));
+    ASSERT_EQ(tool("shard", {"graph_jumps", "--parts", "5", "--to", dir}, input).status, 0);
+    for (const char* name : {"part-0004.out", "part-0005.status", "part-0005.in.tmp", "part-0001.err", "notes.txt"}) {
+        const int fd = ::open((dir + "/" + name).c_str(), O_WRONLY | O_CREAT, 0644);
+        ::close(fd);
+    }
+    ASSERT_EQ(tool("shard", {"graph_jumps", "--parts", "2", "--to", dir}, input).status, 0);
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"index", "notes.txt", "part-0001.in", "part-0002.in"}));
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -87,7 +87,6 @@ TEST(Progress, HuntShowsCasesRateFindingsAndTime) {
 }
 
 TEST(Progress, BatchShowsThePartsDone) {
-    NEEDS_PARALLEL();
     const std::string input = slow_permutations(2);
     const runner::result one = tool("permfix_exhaustive", {}, input);
     terminal::pty screen;
@@ -97,7 +96,7 @@ TEST(Progress, BatchShowsThePartsDone) {
     ASSERT_EQ(shown.status, 0);
     EXPECT_EQ(shown.out, one.out);
     shows_progress(screen.screen(),
-                   "batch permfix_exhaustive: [0-2] of 2 parts done, [0-9.]+ (bytes|kB) of [0-9.]+ (bytes|kB), [0-9]+ s");
+                   "batch permfix_exhaustive: [0-9]+ of [0-9]+ parts done, [0-9.]+ (bytes|kB) of [0-9.]+ (bytes|kB), [0-9]+ s");
     const auto plain = tool("batch", {"permfix_exhaustive", "--jobs", "2"}, input);
     EXPECT_EQ(plain.err, "");
     EXPECT_EQ(plain.out, one.out);
@@ -111,15 +110,13 @@ TEST(TerminalHint, ToolsSayHowToEndTheInput) {
         const char* tool;
         std::vector<std::string> args;
         std::string out;
-        bool needs_parallel = false;
     } rows[] = {
         {"compare", {"letter_collapse"}, "letter_collapse, 2 test cases\n"},
         {"shard", {"letter_collapse", "--parts", "1", "--to", dir}, ""},
-        {"batch", {"lettercollapse", "--jobs", "1"}, "ac\n1\n", true},
+        {"batch", {"lettercollapse", "--jobs", "1"}, "ac\n1\n"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.tool);
-        if (row.needs_parallel && !batch_tests::has_parallel()) continue;
         terminal::pty keyboard;
         keyboard.type("2\n3 abc\n2 12\n\x04");
         runner::options opt;

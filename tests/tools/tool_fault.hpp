@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -87,24 +88,46 @@ struct launch {
     bool input_pipe = false;        // standard input a pipe held open by the test instead
     std::optional<std::string> tmpdir;
     rlim_t file_size = RLIM_INFINITY;  // RLIMIT_FSIZE in bytes
+    bool output_pipe = false;       // standard output a pipe the test holds and never reads
+    bool error_pipe = false;        // standard error a pipe, beyond the file-size limit's reach
+    // TMPDIR a file system of its own of this many KiB (0: none), mounted
+    // in a mount namespace of the tool's own; what is left in it is listed
+    // into home/tmpdir-left once the tool has ended.
+    int full_tmpdir_kib = 0;
 };
+
+// Whether a user and mount namespace can be made here, for a file system
+// of a test's own without real root.
+inline bool can_mount_own_tmpfs() {
+    return std::system("unshare -rm sh -c 'mount -t tmpfs -o size=64k none /mnt' >/dev/null 2>&1") == 0;
+}
 
 // A tool running in `home`, its standard output and error in files there.
 class running {
 public:
     running(const fs::path& home, const launch& l) : home_(home) {
         write(home / "stdin", l.input);
-        int pipe_fds[2] = {-1, -1};
+        int pipe_fds[2] = {-1, -1}, out_fds[2] = {-1, -1}, err_fds[2] = {-1, -1};
         if (l.input_pipe && ::pipe2(pipe_fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+        if (l.error_pipe && ::pipe2(err_fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+        if (l.output_pipe && ::pipe2(out_fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
         std::vector<std::string> words = l.args;
         words[0] = runner::program(words[0]);
+        if (l.full_tmpdir_kib > 0) {
+            // unshare -rm sh -c 'mount ... "$TMPDIR" && "$@"; ...' sh TOOL ARGS...
+            words.insert(words.begin(),
+                         {"/usr/bin/unshare", "-rm", "/bin/sh", "-c",
+                          "mount -t tmpfs -o size=" + std::to_string(l.full_tmpdir_kib) +
+                              "k none \"$TMPDIR\" || exit 125; \"$@\"; st=$?; ls -A \"$TMPDIR\" > tmpdir-left; exit $st",
+                          "sh"});
+        }
         pid_ = ::fork();
         if (pid_ == 0) {
             ::setpgid(0, 0);
             if (::chdir(home.c_str()) != 0) ::_exit(126);
             const int in = l.input_pipe ? pipe_fds[0] : ::open("stdin", O_RDONLY);
-            const int out = ::open("stdout", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int err = ::open("stderr", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int out = l.output_pipe ? out_fds[1] : ::open("stdout", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int err = l.error_pipe ? err_fds[1] : ::open("stderr", O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) ::_exit(126);
             if (l.tmpdir) ::setenv("TMPDIR", l.tmpdir->c_str(), 1);
             else ::unsetenv("TMPDIR");
@@ -120,9 +143,19 @@ public:
             ::close(pipe_fds[0]);
             feed_ = pipe_fds[1];
         }
+        if (l.output_pipe) {
+            ::close(out_fds[1]);
+            unread_ = out_fds[0];
+        }
+        if (l.error_pipe) {
+            ::close(err_fds[1]);
+            err_ = err_fds[0];
+        }
     }
     ~running() {
         if (feed_ >= 0) ::close(feed_);
+        if (unread_ >= 0) ::close(unread_);
+        if (err_ >= 0) ::close(err_);
         if (pid_ > 0) {
             ::kill(-pid_, SIGKILL);
             ::waitpid(pid_, nullptr, 0);
@@ -180,7 +213,13 @@ public:
     }
 
     std::string out() const { return read(home_ / "stdout"); }
-    std::string err() const { return read(home_ / "stderr"); }
+    // Standard error; from its pipe, what it holds once the tool has ended.
+    std::string err() {
+        if (err_ < 0) return read(home_ / "stderr");
+        char buf[4096];
+        for (ssize_t r; (r = ::read(err_, buf, sizeof buf)) > 0;) got_err_.append(buf, static_cast<std::size_t>(r));
+        return got_err_;
+    }
 
     // Processes the tool left behind, which came to the test as their
     // subreaper; killed here. Only meaningful once the tool has ended.
@@ -199,6 +238,9 @@ private:
     fs::path home_;
     pid_t pid_ = -1;
     int feed_ = -1;
+    int unread_ = -1;  // the standard output pipe's read end
+    int err_ = -1;     // the standard error pipe's read end
+    std::string got_err_;
 };
 
 // A test with a directory of its own (home), a TMPDIR of its own in it,

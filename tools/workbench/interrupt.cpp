@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <stdexcept>
 #include <set>
 #include <string>
 #include <system_error>
@@ -66,8 +67,14 @@ sigset_t taken() {
     {
         const std::lock_guard hold(held().lock);
         for (const std::string& p : held().paths) {
+            // A program killed a moment ago, or a thread of the tool, may
+            // still make a file in it: try again until it is gone.
             std::error_code ec;
-            std::filesystem::remove_all(p, ec);
+            for (int tries = 0; tries < 200; ++tries) {
+                std::filesystem::remove_all(p, ec);
+                if (!ec && !std::filesystem::exists(std::filesystem::symlink_status(p, ec))) break;
+                ::usleep(5000);
+            }
         }
         held().paths.clear();
     }
@@ -98,6 +105,8 @@ void done() {
 
 std::string hold_new(const std::function<std::string()>& make) {
     const std::lock_guard h(held().lock);
+    // On the way out nothing new is made: it would outlive the clearing.
+    if (held().state == held_paths::leaving) throw std::runtime_error("stopping");
     std::string path = make();
     held().paths.insert(path);
     return path;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "descriptor.hpp"
+#include "formats.hpp"
 #include "frame/frame.hpp"
 #include "runner.hpp"
 #include "workbench.hpp"
@@ -36,8 +37,9 @@ std::optional<std::string> slurp(const std::string& path, std::size_t most = max
     return read_all(f.fd, path, most);
 }
 
-// The part's answers onto standard output.
+// The part's answers onto standard output; none without a file.
 void pass_on(const std::string& path) {
+    if (path.empty()) return;
     const descriptor f = opened(path, O_RDONLY);
     std::vector<char> buf(chunk);
     for (;;) {
@@ -85,24 +87,26 @@ ending status_of(const std::string& path) {
 int run_part(const std::string& program, const std::string& in_file) {
     if (!in_file.ends_with(".in")) throw refusal{"a part's file ends in .in, not " + in_file};
     const std::string base = in_file.substr(0, in_file.size() - 3);
+    // No status of an earlier run stays to pass for this one's.
+    if (::unlink((base + ".status").c_str()) != 0 && errno != ENOENT)
+        throw refusal{"cannot remove " + base + ".status: " + std::strerror(errno)};
     const std::string path = runner::program(program);
     if (::access(path.c_str(), X_OK) != 0) throw refusal{program + " is not built (" + path + ")"};
     const descriptor in = opened(in_file, O_RDONLY);
-    const descriptor out = opened(base + ".out", O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
-    const descriptor err = opened(base + ".err", O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
+    descriptor out = opened(base + ".out", O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
     runner::options opt;
     opt.stdin_fd = in.fd;
     opt.stdout_fd = out.fd;
-    opt.stderr_fd = err.fd;
     opt.limit = runner::no_limit;
+    // Standard error comes back here, to be written and checked like the
+    // status: a message lost on a full disk would pass for no message.
     const runner::result r = runner::run(path, "", opt);
-    const std::string text = r.signal ? "signal " + std::to_string(r.signal) + "\n" : "exit " + std::to_string(r.status) + "\n";
-    {
-        const descriptor status = opened(base + ".status.tmp", O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
-        frame::detail::write_all(status.fd, text);
-    }
-    if (::rename((base + ".status.tmp").c_str(), (base + ".status").c_str()) != 0)
-        throw refusal{"cannot write " + base + ".status: " + std::strerror(errno)};
+    out.close(base + ".out");
+    write_file(base + ".err", r.err);
+    write_file(base + ".status", r.signal ? "signal " + std::to_string(r.signal) + "\n" : "exit " + std::to_string(r.status) + "\n");
+    const std::string lost = program + ": cannot write standard output: ";
+    if (r.err.starts_with(lost))
+        throw refusal{"cannot write " + base + ".out: " + r.err.substr(lost.size(), r.err.find('\n') - lost.size())};
     return r.signal ? 128 + r.signal : r.status;
 }
 
@@ -129,52 +133,81 @@ std::optional<std::string> relocate(std::string_view line, std::string_view prog
     return out + std::string(s.substr(0, at)) + " (line " + std::to_string(*l + p.lines) + ")";
 }
 
-ending join(const shard_index& ix, const std::string& dir, const std::string& program,
-            std::optional<std::chrono::system_clock::time_point> start) {
-    ending end;
-    std::string message;  // for standard error, once a part did not end well
-    i64 parts_ms = 0;
-    bool reports = true;  // every part wrote a run report, as the program does after a good run
+// The permutation and top-solver programs' driver flushes the answers
+// before each read, so the first of their writes that fails comes right
+// after their first answer, before any later message; the others' only
+// once their buffer, of the size frame::out has, is full.
+joiner::joiner(std::string program) : program_(std::move(program)) {
+    const std::string_view problem = format_of(program_).problem;
+    tied_ = problem == "permutation" || problem == "top_solvers";
+}
+
+bool joiner::add(const part& p, ending e, const std::string& out, std::string_view err) {
+    if (!lost_.empty()) return false;
+    end_ = e;
     try {
-        for (const part& p : ix.parts) {
-            const std::string status_path = part_file(dir, p, "status");
-            end = status_of(status_path);
-            if (end.status == -1 && end.signal == 0)
-                throw refusal{p.name + " has no result (" + status_path + "): it did not run or did not finish"};
-            if (end.status == 0) {
-                pass_on(part_file(dir, p, "out"));
-                const std::string err = slurp(part_file(dir, p, "err")).value_or("");
-                reports = reports && err.starts_with(frame::report_line);
-                parts_ms += reported_ms(err);
-                continue;
-            }
-            message = slurp(part_file(dir, p, "err")).value_or("");
-            const std::string_view first = std::string_view(message).substr(0, message.find('\n'));
-            const std::string lost = program + ": cannot write standard output: ";
-            if (first.starts_with(lost))
-                throw refusal{p.name + " could not write " + part_file(dir, p, "out") + ": " +
-                              std::string(first.substr(lost.size()))};
-            if (const auto moved = end.signal ? std::nullopt : relocate(first, program, p)) message = *moved + "\n";
-            pass_on(part_file(dir, p, "out"));
-            break;
+        if (e.status == 0 && e.signal == 0) {
+            pass_on(out);
+            if (tied_) frame::out.flush();
+            reports_ = reports_ && err.starts_with(frame::report_line);
+            parts_ms_ += reported_ms(err);
+            return true;
         }
+        message_ = std::string(err.substr(0, max_err));
+        const std::string_view first = std::string_view(message_).substr(0, message_.find('\n'));
+        const std::string lost = program_ + ": cannot write standard output: ";
+        if (first.starts_with(lost))
+            throw refusal{p.name + " could not write " + out + ": " + std::string(first.substr(lost.size()))};
+        if (const auto moved = e.signal ? std::nullopt : relocate(first, program_, p)) message_ = *moved + "\n";
+        const std::string message = std::exchange(message_, "");
+        pass_on(out);
+        if (tied_) frame::out.flush();  // the answers before the message: a failure here comes first
+        message_ = message;
         frame::out.flush();
-    } catch (const frame::output_error& e) {
-        frame::detail::write_all(2, message + program + ": cannot write standard output: " + e.what() + "\n");
+    } catch (const frame::output_error& x) {
+        lost_ = x.what();
+        end_ = {1, 0};
+    }
+    return false;
+}
+
+ending joiner::finish(std::optional<std::chrono::system_clock::time_point> start) {
+    if (lost_.empty()) {
+        try {
+            frame::out.flush();
+        } catch (const frame::output_error& x) {
+            lost_ = x.what();
+        }
+    }
+    if (!lost_.empty()) {
+        frame::detail::write_all(2, message_ + program_ + ": cannot write standard output: " + lost_ + "\n");
         return {1, 0};
     }
-    if (end.status != 0 || end.signal != 0) {
-        frame::detail::write_all(2, message);
-        return end;
+    if (end_.status != 0 || end_.signal != 0) {
+        frame::detail::write_all(2, message_);
+        return end_;
     }
-    if (reports) {
+    if (reports_) {
         frame::detail::write_all(2, frame::report_line);
         const i64 ms = start ? std::chrono::duration_cast<std::chrono::milliseconds>(
                                    std::chrono::system_clock::now() - *start).count()
-                             : parts_ms;
+                             : parts_ms_;
         frame::detail::write_all(2, "Execution time: " + std::to_string(ms) + " ms\n");
     }
-    return end;
+    return end_;
+}
+
+ending join(const shard_index& ix, const std::string& dir, const std::string& program,
+            std::optional<std::chrono::system_clock::time_point> start) {
+    joiner j(program);
+    for (const part& p : ix.parts) {
+        const std::string status_path = part_file(dir, p, "status");
+        const ending e = status_of(status_path);
+        if (e.status == -1 && e.signal == 0)
+            throw refusal{p.name + " has no result (" + status_path + "): it did not run or did not finish"};
+        if (!j.add(p, e, part_file(dir, p, "out"), slurp(part_file(dir, p, "err")).value_or(""))) break;
+    }
+    return j.finish(start);
 }
 
 }  // namespace workbench

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "shard.hpp"
 
@@ -23,15 +24,42 @@ struct ending {
     int signal = 0;
 };
 
-// Writes on standard output the answers of the parts in order up to the
-// first part that did not end well, then that part's answers and on
+// The results of parts put together, part by part in order, as one run
+// would have written them: on standard output the answers of the parts up
+// to the first part that did not end well, then that part's answers and on
 // standard error its message with the test case and line of the whole
-// input (a message of another form as the part wrote it), and ends as that
-// part ended. After a good run of a program that writes the run report
-// (every part's standard error begins with it), one report: with the time
-// since `start`, or without it the parts' own times added up. Output that cannot be written ends it as a program's
-// does: "PROGRAM: cannot write standard output: REASON", status 1.
-// O(one chunk) memory whatever the size of the answers.
+// input (a message of another form as the part wrote it); the run ends as
+// that part ended. After a good run of a program that writes the run
+// report (every part's standard error begins with it), one report. Output
+// that cannot be written ends it as a program's does: "PROGRAM: cannot
+// write standard output: REASON", status 1. O(one chunk) memory whatever
+// the size of the answers.
+class joiner {
+public:
+    explicit joiner(std::string program);
+
+    // Part p ended as `e`, its answers in the file `out` (none: empty), its
+    // standard error `err`. Passes its answers on; false once the joined run ends with this
+    // part, so that later parts are not needed. A refusal when the part
+    // could not write its answers.
+    bool add(const part& p, ending e, const std::string& out, std::string_view err);
+
+    // Ends the joined run: the message, or the run report with the time
+    // since `start` or, without it, the parts' own times added up.
+    ending finish(std::optional<std::chrono::system_clock::time_point> start);
+
+private:
+    std::string program_;
+    ending end_;
+    std::string message_;      // for standard error, once a part did not end well
+    std::string lost_;         // why standard output could not be written
+    std::int64_t parts_ms_ = 0;
+    bool reports_ = true;      // every part wrote a run report, as the program does after a good run
+    bool tied_;                // the program flushes its answers before every read
+};
+
+// The parts in `dir` that batch --part ran, joined: a refusal for a part
+// without a status.
 ending join(const shard_index& ix, const std::string& dir, const std::string& program,
             std::optional<std::chrono::system_clock::time_point> start);
 

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstring>
 #include <deque>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -16,11 +17,6 @@
 
 namespace workbench {
 namespace {
-
-// Blanks reserved for a part's count: the digits of the largest count
-// that is cut, 2^31 - 1.
-constexpr std::size_t count_width = 10;
-constexpr i64 max_count = 2147483647;
 
 constexpr std::size_t copy_chunk = 1 << 20;
 
@@ -66,32 +62,69 @@ void remove(int dir, const std::string& dir_path, const std::string& name) {
     if (::unlinkat(dir, name.c_str(), 0) != 0 && errno != ENOENT) cannot("remove", dir_path + "/" + name);
 }
 
-// One part being written: the count's blanks first, its digits last; or,
-// without a count, bytes as they come.
+// The number of a name shard gives a part's file, part-DDDD followed by one
+// of its extensions (a temporary one too); 0 for any other name.
+std::size_t part_number(std::string_view name) {
+    if (!name.starts_with("part-") || name.size() < 9) return 0;
+    std::size_t i = 0;
+    const auto [p, ec] = std::from_chars(name.data() + 5, name.data() + 9, i);
+    if (ec != std::errc{} || p != name.data() + 9) return 0;
+    const std::string_view ext = name.substr(9);
+    for (std::string_view e : {".in", ".out", ".err", ".status"})
+        if (ext == e || ext == std::string(e) + ".tmp") return i;
+    return 0;
+}
+
+// Removes what an earlier run left in DIR: the results of parts 1 to n,
+// and every file of a part beyond n, so that DIR/part-*.in names exactly
+// this shard's parts.
+void clear_earlier(int dir, const std::string& dir_path, std::size_t n) {
+    DIR* d = ::fdopendir(::dup(dir));
+    if (!d) cannot("read", dir_path);
+    std::vector<std::string> gone;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string_view name = e->d_name;
+        const std::size_t i = part_number(name);
+        if (i > n || (i >= 1 && !name.ends_with(".in"))) gone.emplace_back(name);
+    }
+    ::closedir(d);
+    for (const std::string& name : gone) remove(dir, dir_path, name);
+}
+
+// One part being written under a temporary name: the count's blanks first,
+// its digits last, then renamed to its own; or, without a count, bytes as
+// they come. Unfinished, it is removed.
 class part_out {
 public:
     part_out(int dir, const std::string& dir_path, const part& p, bool counted = true)
-        : path_(part_file(dir_path, p, "in")), counted_(counted) {
+        : dir_(dir), name_(p.name + ".in"), path_(part_file(dir_path, p, "in")), counted_(counted) {
         // Never through a link: the directory may be shared.
-        out_.fd = ::openat(dir, (p.name + ".in").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+        remove(dir, dir_path, name_ + ".tmp");
+        out_.fd = ::openat(dir, (name_ + ".tmp").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (out_.fd < 0) cannot("write", path_);
         const std::string blanks(counted ? count_width : 0, ' ');
         write_all(out_.fd, blanks.data(), blanks.size(), path_);
+    }
+    ~part_out() {
+        if (!renamed_) ::unlinkat(dir_, (name_ + ".tmp").c_str(), 0);
     }
     int fd() const { return out_.fd; }
     const std::string& path() const { return path_; }
     void finish(i64 count = 0) {
         assert(count >= 0 && count <= max_count);
-        char digits[count_width];
-        const auto r = std::to_chars(digits, digits + sizeof digits, count);
-        if (counted_ && ::pwrite(out_.fd, digits, static_cast<std::size_t>(r.ptr - digits), 0) != r.ptr - digits)
+        const std::string digits = std::to_string(count);
+        if (counted_ && ::pwrite(out_.fd, digits.data(), digits.size(), 0) != static_cast<ssize_t>(digits.size()))
             cannot("write", path_);
         out_.close(path_);
+        if (::renameat(dir_, (name_ + ".tmp").c_str(), dir_, name_.c_str()) != 0) cannot("write", path_);
+        renamed_ = true;
     }
 
 private:
-    std::string path_;
+    int dir_;
+    std::string name_, path_;
     bool counted_;
+    bool renamed_ = false;
     descriptor out_;
 };
 
@@ -103,12 +136,17 @@ std::string index_text(const shard_index& ix) {
 
 }  // namespace
 
+std::string count_field(i64 count) {
+    std::string s = std::to_string(count);
+    s.resize(std::max(s.size(), count_width), ' ');
+    return s;
+}
+
 std::string part_file(const std::string& dir, const part& p, std::string_view ext) {
     return dir + "/" + p.name + "." + std::string(ext);
 }
 
-shard_index shard(const format& f, int fd, std::size_t n, const std::string& dir,
-                  const std::function<void(const part&)>& done) {
+shard_index shard(const format& f, int fd, std::size_t n, const std::string& dir) {
     assert(n >= 1 && n <= max_parts);
     if (::mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) cannot("make", dir);
     descriptor d(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -118,10 +156,8 @@ shard_index shard(const format& f, int fd, std::size_t n, const std::string& dir
     // run to be joined with these parts.
     shard_index ix{std::string(f.problem), {}};
     remove(d.fd, dir, "index");
-    for (std::size_t i = 1; i <= n; ++i) {
-        ix.parts.push_back({name_of(i)});
-        for (const char* ext : {".out", ".err", ".status"}) remove(d.fd, dir, ix.parts.back().name + ext);
-    }
+    clear_earlier(d.fd, dir, n);
+    for (std::size_t i = 1; i <= n; ++i) ix.parts.push_back({name_of(i)});
 
     // The input as a file from `base` on, and its size, which sets the cuts.
     int in = fd;
@@ -162,7 +198,6 @@ shard_index shard(const format& f, int fd, std::size_t n, const std::string& dir
             outs.emplace_back(d.fd, dir, ix.parts[0], false);
             copy(in, base, outs[0].fd(), outs[0].path());
             outs[0].finish();
-            if (done) done(ix.parts[0]);
         } else {
             const std::uint64_t start = s.offset(), body = total > start ? total - start : 0;
             // Part p (0-based) ends after the first test case that ends at
@@ -179,7 +214,10 @@ shard_index shard(const format& f, int fd, std::size_t n, const std::string& dir
                     outs.emplace_back(d.fd, dir, ix.parts[p + 1]);
                     s.sink(outs[p + 1].fd());
                     outs[p].finish(k - ix.parts[p].before);
-                    if (done) done(ix.parts[p]);
+                    // The copy of a pipe's bytes that are cut is given back, so
+                    // DIR needs room for about one copy of the input, not two.
+                    if (spool.fd >= 0)
+                        ::fallocate(spool.fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(s.offset()));
                     ++p;
                     ix.parts[p].before = k;
                     ix.parts[p].lines = static_cast<i64>(s.lines());
@@ -190,7 +228,6 @@ shard_index shard(const format& f, int fd, std::size_t n, const std::string& dir
             s.rest();
             s.sink(-1);
             outs[p].finish(*count - ix.parts[p].before);
-            if (done) done(ix.parts[p]);
             for (std::size_t q = p + 1; q < n; ++q) {
                 ix.parts[q].before = *count;
                 ix.parts[q].lines = static_cast<i64>(s.lines());
@@ -199,19 +236,13 @@ shard_index shard(const format& f, int fd, std::size_t n, const std::string& dir
         for (std::size_t q = outs.size(); q < n; ++q) {
             outs.emplace_back(d.fd, dir, ix.parts[q]);
             outs[q].finish(0);
-            if (done) done(ix.parts[q]);
         }
     } catch (const std::system_error& e) {
         // The stream's sink is the last part opened.
         throw refusal{"cannot write " + (outs.empty() ? dir : outs.back().path()) + ": " + std::strerror(e.code().value())};
     }
 
-    const std::string text = index_text(ix), tmp = dir + "/index.tmp";
-    descriptor out(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
-    if (out.fd < 0) cannot("write", tmp);
-    write_all(out.fd, text.data(), text.size(), tmp);
-    out.close(tmp);
-    if (::renameat(d.fd, "index.tmp", d.fd, "index") != 0) cannot("write", dir + "/index");
+    write_file(dir + "/index", index_text(ix));
     return ix;
 }
 

@@ -10,7 +10,6 @@
 // first line is the rest of the whole input's line where the part begins,
 // and line L of the part is line L + lines of the whole input.
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +31,15 @@ struct shard_index {
 
 inline constexpr std::size_t max_parts = 9999;
 
+// Blanks reserved for a part's count: the digits of the largest count that
+// is cut, 2^31 - 1.
+inline constexpr std::size_t count_width = 10;
+inline constexpr std::int64_t max_count = 2147483647;
+
+// A part's count as it heads the part: its digits, then blanks to
+// count_width, no line break.
+std::string count_field(std::int64_t count);
+
 // Cuts the input on `fd` into `n` parts (1 to max_parts) of consecutive
 // test cases and about equal bytes, in directory `dir` (made if missing),
 // and writes DIR/index last. Always n parts; those past the end of the test
@@ -43,11 +51,12 @@ inline constexpr std::size_t max_parts = 9999;
 // part under way, whose count is the whole count less the test cases
 // before it, so that the program reports what a single run would. When the
 // count is not a 32-bit integer above 0 (or there is none), part 1 is the
-// input as it is. Results of an earlier run in DIR (NAME.out, .err,
-// .status of these parts) are removed. `done` is told of each part as soon
-// as its file is complete, in order, so that it can be run at once.
-shard_index shard(const format& f, int fd, std::size_t n, const std::string& dir,
-                  const std::function<void(const part&)>& done = {});
+// input as it is. Each part file is written under a temporary name and
+// renamed when complete, so a symbolic link of its name is replaced, never
+// written through. Results of an earlier run in DIR (NAME.out, .err,
+// .status of these parts), and every file of parts beyond n that an
+// earlier shard left, are removed.
+shard_index shard(const format& f, int fd, std::size_t n, const std::string& dir);
 
 // The index that shard wrote in `dir`; a refusal when there is none or it
 // is not one.

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 #include <system_error>
+#include <poll.h>
 #include <unistd.h>
 
 #include "frame/frame.hpp"
@@ -32,17 +33,19 @@ std::uint64_t spaces(std::uint64_t w) {
 stream::stream(int fd, std::size_t chunk) : fd_(fd), buf_(std::max<std::size_t>(chunk, 64)) {}
 
 void stream::pass() {
-    const char* p = buf_.data() + done_;
-    std::size_t n = pos_ - done_;
-    lines_ += static_cast<std::uint64_t>(std::count(p, p + n, '\n'));
-    done_ = pos_;
-    if (sink_ < 0) return;
-    while (n > 0) {
-        const ssize_t w = ::write(sink_, p, n);
+    if (sink_ < 0) {
+        lines_ += static_cast<std::uint64_t>(std::count(buf_.data() + done_, buf_.data() + pos_, '\n'));
+        done_ = pos_;
+        return;
+    }
+    // What a failed write did not take stays pending, for another sink.
+    while (done_ < pos_) {
+        const char* p = buf_.data() + done_;
+        const ssize_t w = ::write(sink_, p, pos_ - done_);
         if (w < 0 && errno == EINTR) continue;
         if (w < 0) throw std::system_error(errno, std::generic_category());
-        p += w;
-        n -= static_cast<std::size_t>(w);
+        lines_ += static_cast<std::uint64_t>(std::count(p, p + w, '\n'));
+        done_ += static_cast<std::size_t>(w);
     }
 }
 
@@ -59,16 +62,37 @@ bool stream::fill() {
     pass();
     consumed_ += end_;
     pos_ = end_ = done_ = 0;
+    last_ = {};
     while (!eof_) {
+        if (cancel_ >= 0) {
+            pollfd fds[2] = {{fd_, POLLIN, 0}, {cancel_, POLLIN, 0}};
+            if (::poll(fds, 2, -1) < 0 && errno != EINTR) throw std::system_error(errno, std::generic_category());
+            if (fds[1].revents) throw cancelled{};
+        }
         const ssize_t r = ::read(fd_, buf_.data(), buf_.size());
         if (r > 0) {
             end_ = static_cast<std::size_t>(r);
             return true;
         }
         if (r == 0) eof_ = true;
-        else if (errno != EINTR) throw refusal{std::string("cannot read the input: ") + std::strerror(errno)};
+        else if (errno != EINTR) {
+            unreadable e;
+            e.code = errno;
+            e.what = std::string("cannot read the input: ") + std::strerror(e.code);
+            throw e;
+        }
     }
     return false;
+}
+
+bool stream::paused(int ms) {
+    while (pos_ < end_ && frame::is_space(buf_[pos_])) ++pos_;  // between tokens: nothing is cut short
+    if (pos_ < end_ || eof_) return false;
+    pollfd fd{fd_, POLLIN, 0};
+    int r;
+    while ((r = ::poll(&fd, 1, ms)) < 0 && errno == EINTR) {
+    }
+    return r == 0;
 }
 
 bool stream::skip(std::uint64_t k) {
@@ -125,26 +149,27 @@ std::optional<std::int64_t> stream::integer() {
         if (!fill()) return std::nullopt;
     }
     std::size_t start = pos_;
-    while (pos_ < end_ && !frame::is_space(buf_[pos_])) ++pos_;
-    std::string_view t(buf_.data() + start, pos_ - start);
+    while (pos_ < end_ && !frame::is_space(buf_[pos_]) && pos_ - start <= frame::max_token) ++pos_;
+    last_ = std::string_view(buf_.data() + start, pos_ - start);
     in_token_ = false;
-    if (pos_ == end_ && !eof_) {
+    if (pos_ == end_ && !eof_ && last_.size() <= frame::max_token) {
         // The token runs on into the next chunk: keep what the programs
-        // would buffer of it, and no more.
-        token_.assign(t);
-        bool whole = true;
-        while (pos_ == end_ && fill()) {
+        // would buffer of it and one byte more, and read no further.
+        token_.assign(last_);
+        while (pos_ == end_ && token_.size() <= frame::max_token && fill()) {
             start = pos_;
-            while (pos_ < end_ && !frame::is_space(buf_[pos_])) ++pos_;
-            if (token_.size() + (pos_ - start) > frame::max_token) whole = false;
-            if (whole) token_.append(buf_.data() + start, pos_ - start);
+            while (pos_ < end_ && !frame::is_space(buf_[pos_]) && token_.size() + (pos_ - start) <= frame::max_token)
+                ++pos_;
+            token_.append(buf_.data() + start, pos_ - start);
         }
-        if (!whole) return std::nullopt;
-        t = token_;
+        last_ = token_;
     }
-    if (t.size() > frame::max_token) return std::nullopt;
+    if (last_.size() > frame::max_token) {
+        in_token_ = true;  // cut short: the token goes on
+        return std::nullopt;
+    }
     try {
-        return frame::reader::parse<std::int64_t>(t);
+        return frame::reader::parse<std::int64_t>(last_);
     } catch (const frame::input_error&) {
         return std::nullopt;
     }

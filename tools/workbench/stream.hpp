@@ -8,9 +8,21 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "workbench.hpp"
+
 namespace workbench {
+
+// The input could not be read: a refusal "cannot read the input: REASON",
+// with the error number for a caller that words it its own way.
+struct unreadable : refusal {
+    int code = 0;
+};
+
+// Reading was called off through the stream's cancel descriptor.
+struct cancelled {};
 
 class stream {
 public:
@@ -21,8 +33,22 @@ public:
 
     // From here on the consumed bytes go to `fd` (-1: nowhere); what was
     // consumed before goes to the previous sink first. O(bytes pending).
-    // A failed write throws std::system_error; a failed read, a refusal.
+    // A failed write throws std::system_error, the bytes it did not take
+    // still pending; a failed read, `unreadable`.
     void sink(int fd);
+
+    // The sink replaced by `fd`, which also takes the bytes still pending:
+    // the way on after the previous sink failed.
+    void resink(int fd) { sink_ = fd; }
+
+    // From here on a read that would wait first waits also on `fd`, and
+    // throws `cancelled` once that is readable.
+    void cancel_on(int fd) { cancel_ = fd; }
+
+    // True when every byte read so far is consumed and no more arrives
+    // within `ms` milliseconds: the input has paused (a pipe whose writer is
+    // slow). Never true for a regular file.
+    bool paused(int ms);
 
     // Skips `k` tokens of any length, none of them buffered; false when the
     // input ends first. Eight bytes a step.
@@ -30,8 +56,13 @@ public:
 
     // Next token as an integer, optional sign and decimal digits within 64
     // bits; nothing when the input ends, the token is no such integer, or it
-    // is longer than the programs read.
+    // is longer than the programs read (then reading stops one byte past
+    // that length, however long the token runs on).
     std::optional<std::int64_t> integer();
+
+    // The bytes of the token integer() last read, up to one byte past the
+    // programs' limit; valid until the next read.
+    std::string_view last_token() const { return last_; }
 
     // Hands every remaining byte to the sink.
     void rest();
@@ -52,6 +83,7 @@ private:
 
     int fd_;
     int sink_ = -1;
+    int cancel_ = -1;
     std::vector<char> buf_;
     std::size_t pos_ = 0, end_ = 0, done_ = 0;
     std::uint64_t consumed_ = 0;  // bytes of earlier chunks
@@ -59,6 +91,7 @@ private:
     bool in_token_ = false;       // the byte before pos_ ends no token yet
     bool eof_ = false;
     std::string token_;           // an integer token cut by a chunk's end
+    std::string_view last_;       // the token integer() read last
 };
 
 }  // namespace workbench
