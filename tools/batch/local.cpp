@@ -433,7 +433,8 @@ ending run_local(const std::string& program, std::size_t jobs) {
                     s = &sh.parts[i];
                 }
                 if (!s->failure.empty()) throw refusal{s->failure};
-                if (i == 0) line.reset();  // before the answers, which may go to the same terminal
+                // Answers on a terminal would run into the line: it goes before the first.
+                if (i == 0 && ::isatty(1)) line.reset();
                 const bool on = j.add(s->p, {s->r.status, s->r.signal}, s->out, s->r.err);
                 if (!s->out.empty()) ::unlink(s->out.c_str());
                 ++sh.done;
