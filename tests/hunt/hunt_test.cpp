@@ -322,8 +322,10 @@ TEST(Hunt, FindsAFaultInTheLetterWalk) {
     const workbench::problem faulty{"letter_collapse", {FAULTY_LETTERCOLLAPSE}, workbench::read_letter_collapse};
     const auto k = hunt::letter_collapse_kind(faulty);
     hunt::options o;
-    o.seconds = 0.1;
-    o.cases = 1000;
+    // By the count alone, however fast the machine: the sizes grow with the
+    // batches, and words of two characters come from the fifth batch on.
+    o.seconds = 0.001;
+    o.cases = 6000;
     const hunt::summary s = hunt::run(*k, o);
     EXPECT_TRUE(s.catches.empty());
     ASSERT_EQ(s.faults.size(), 1u) << hunt::report(*k, o, s);

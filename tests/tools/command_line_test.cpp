@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
 #include <string>
 
 #include "runner.hpp"
@@ -29,7 +28,14 @@ TEST(Run, CommandLine) {
                              "jumpdist_edgeonly", "jumpdist_sortedsweep", "permfix_classmatch", "permfix_dequepair",
                              "permfix_exhaustive", "lettercollapse", "topsolvers_map", "topsolvers_table", "compare",
                              "hunt", "shard", "batch"})
-        EXPECT_TRUE(std::regex_search(help.out, std::regex(std::string(" ") + name + "[ \n]"))) << name;
+    {
+        std::string word(" ");
+        word.append(name);
+        const std::size_t at = help.out.find(word);
+        EXPECT_TRUE(at != std::string::npos && at + word.size() < help.out.size() &&
+                    (help.out[at + word.size()] == ' ' || help.out[at + word.size()] == '\n'))
+            << name;
+    }
     EXPECT_LT(std::count(help.out.begin(), help.out.end(), '\n'), 20);
     for (std::size_t at = 0, nl; (nl = help.out.find('\n', at)) != std::string::npos; at = nl + 1)
         EXPECT_LE(nl - at, 80u) << help.out.substr(at, nl - at);
