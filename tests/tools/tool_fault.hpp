@@ -154,8 +154,17 @@ public:
         return false;
     }
 
-    // True while the tool has a child running a program or tool of the build.
-    bool has_child() const { return !children_of(pid_).empty(); }
+    // True while the tool runs a program: a child of its own, or of the
+    // spawner that starts its programs.
+    bool has_child() const {
+        for (const pid_t c : children_of(pid_, true)) {
+            std::ifstream comm("/proc/" + std::to_string(c) + "/comm");
+            std::string name;
+            std::getline(comm, name);
+            if (name != "spawner" || !children_of(c, true).empty()) return true;
+        }
+        return false;
+    }
 
     // Waits for the end (killing the tool after `bound`); the wait status.
     // The standard input pipe is closed first, or with `keep_input` only
@@ -183,19 +192,25 @@ public:
     std::string err() const { return read(home_ / "stderr"); }
 
     // Processes the tool left behind, which came to the test as their
-    // subreaper; killed here. Only meaningful once the tool has ended.
+    // subreaper (the test's own spawner aside); killed here. Only
+    // meaningful once the tool has ended.
     std::vector<pid_t> leftovers() const {
         std::this_thread::sleep_for(20ms);  // a reparenting in flight
-        return children_of(::getpid(), true);
+        return others(children_of(::getpid(), true));
     }
     static void kill_leftovers() {
-        for (pid_t p : children_of(::getpid())) {
+        for (pid_t p : others(children_of(::getpid()))) {
             ::kill(p, SIGKILL);
             ::waitpid(p, nullptr, 0);
         }
     }
 
 private:
+    static std::vector<pid_t> others(std::vector<pid_t> pids) {
+        std::erase(pids, runner::spawner_pid());
+        return pids;
+    }
+
     fs::path home_;
     pid_t pid_ = -1;
     int feed_ = -1;
