@@ -1,5 +1,4 @@
 // What the tools share of running the programs and reading their inputs.
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -76,14 +75,9 @@ std::string some(const std::vector<i64>& items, std::size_t shown) {
     return s;
 }
 
-std::unique_ptr<cases_read> read_cases(const problem& pb, std::string_view text) {
-    scan in(text);
-    try {
-        return pb.read(in);
-    } catch (const frame::input_error& e) {
-        const std::string where = in.current == 0 ? "count of test cases" : "test case " + std::to_string(in.current);
-        throw refusal{where + ": " + e.what() + " (line " + std::to_string(in.line()) + ")"};
-    }
+refusal unreadable(const scan& in, const frame::input_error& e) {
+    const std::string where = in.current == 0 ? "count of test cases" : "test case " + std::to_string(in.current);
+    return {where + ": " + e.what() + " (line " + std::to_string(in.line()) + ")"};
 }
 
 outcome run_one(const std::string& name, std::string_view input, const runner::options& opt) {
@@ -92,9 +86,6 @@ outcome run_one(const std::string& name, std::string_view input, const runner::o
     const std::string path = runner::program(name);
     if (::access(path.c_str(), X_OK) != 0) return o;
     try {
-        rusage self{};
-        ::getrusage(RUSAGE_SELF, &self);
-        o.own_peak_kib = self.ru_maxrss;
         o.r = runner::run(path, input, opt);
         o.how = outcome::state::ran;
     } catch (const std::exception& e) {

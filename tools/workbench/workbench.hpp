@@ -23,51 +23,50 @@ struct outcome {
     enum class state { not_built, not_started, ran } how = state::not_built;
     std::string why_not_started;
     runner::result r;
-    // A started program's peak memory shows no less than the workbench's
-    // own peak when it was started, so a peak up to that is only a bound.
-    long own_peak_kib = 0;
     // Filled by the problem's measure.
     std::size_t answered = 0;
     std::string differ = "-";  // the table's last column
 };
 
-// A problem's test cases as read from the input, and its measure.
-class cases_read {
+class answer_reader;
+
+// A problem's measure of the runs' answers, fed the input's test cases one
+// at a time, so that it holds one test case and a summary, never the whole
+// input.
+class measure {
 public:
-    virtual ~cases_read() = default;
-    virtual std::size_t cases() const = 0;
+    virtual ~measure() = default;
+    // Reads the next test case from `in`; throws frame::input_error on what
+    // it cannot read.
+    virtual void read(scan& in) = 0;
+    // Judges each run's answer to the test case read last; `outs` holds
+    // every run's output, in the order of the runs.
+    virtual void judge(std::vector<answer_reader>& outs) = 0;
     // Sets `answered` and `differ` of every run and returns the text that
     // follows the table.
-    virtual std::string measure(std::vector<outcome>& runs) const = 0;
-};
-
-// Test cases read as a list of T.
-template <class T>
-class cases_of : public cases_read {
-public:
-    std::vector<T> tests;
-    std::size_t cases() const override { return tests.size(); }
+    virtual std::string finish(std::vector<outcome>& runs) = 0;
 };
 
 struct problem {
     std::string_view name;
     std::vector<std::string> programs;
-    // Reads the whole input; throws frame::input_error on what it cannot read.
-    std::unique_ptr<cases_read> (*read)(scan& in);
+    // The measure of `runs` on an input of `cases` test cases; with no runs,
+    // one that only reads the test cases.
+    std::unique_ptr<measure> (*make)(std::size_t cases, const std::vector<outcome>& runs);
 };
 
-std::unique_ptr<cases_read> read_graph(scan& in);
-std::unique_ptr<cases_read> read_permutation(scan& in);
-std::unique_ptr<cases_read> read_top_solvers(scan& in);
+std::unique_ptr<measure> graph_measure(std::size_t cases, const std::vector<outcome>& runs);
+std::unique_ptr<measure> permutation_measure(std::size_t cases, const std::vector<outcome>& runs);
+std::unique_ptr<measure> top_solvers_measure(std::size_t cases, const std::vector<outcome>& runs);
 
 inline const std::vector<problem>& problems() {
     static const std::vector<problem> all = {
         {"graph_jumps",
          {"jumpdist_setsweep", "jumpdist_fullscan", "jumpdist_top50", "jumpdist_matrix", "jumpdist_edgeonly",
           "jumpdist_sortedsweep"},
-         read_graph},
-        {"permutation", {"permfix_classmatch", "permfix_dequepair", "permfix_exhaustive"}, read_permutation},
-        {"top_solvers", {"topsolvers_map", "topsolvers_table"}, read_top_solvers},
+         graph_measure},
+        {"permutation", {"permfix_classmatch", "permfix_dequepair", "permfix_exhaustive"}, permutation_measure},
+        {"top_solvers", {"topsolvers_map", "topsolvers_table"}, top_solvers_measure},
     };
     return all;
 }
@@ -131,9 +130,9 @@ inline const problem& find_problem(std::string_view name) {
     return find_named(problems(), name, [](const problem& p) { return p.name; }, "problem");
 }
 
-// Reads `text` as test cases of `pb`; a refusal in the programs' own form
-// ("test case K: WHAT (line L)") when it cannot.
-std::unique_ptr<cases_read> read_cases(const problem& pb, std::string_view text);
+// The refusal of what `in` could not read, in the programs' own form:
+// "test case K: WHAT (line L)".
+refusal unreadable(const scan& in, const frame::input_error& e);
 
 // Runs the built program `name` on `input`; not_built when it is not there.
 outcome run_one(const std::string& name, std::string_view input, const runner::options& opt);
