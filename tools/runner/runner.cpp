@@ -200,6 +200,11 @@ process::process(const std::string& path, const options& opt) : most_(opt.output
     int back[2] = {-1, -1};
     try {
         if (pipe2(pin, O_CLOEXEC) || pipe2(pout, O_CLOEXEC) || pipe2(perr, O_CLOEXEC)) die("pipe");
+        const std::string request = request_of(path, opt);
+        const std::lock_guard hold(live().lock);
+        // The file is made under the lock too: once stop_all() has run, the
+        // caller may be removing its directory, and no new file may appear.
+        if (live().stopping) throw std::runtime_error("cannot start " + path + ": stopping");
         if (!opt.close_stdout && !opt.stdout_file.empty()) {
             if ((file = ::open(opt.stdout_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)) < 0)
                 die("cannot open " + opt.stdout_file);
@@ -208,8 +213,6 @@ process::process(const std::string& path, const options& opt) : most_(opt.output
         const int in = opt.stdin_fd >= 0 ? opt.stdin_fd : pin[0];
         const int out = file >= 0 ? file : opt.stdout_fd >= 0 ? opt.stdout_fd : pout[1];
         const int err = opt.stderr_fd >= 0 ? opt.stderr_fd : opt.merge_stderr ? out : perr[1];
-        const std::string request = request_of(path, opt);
-        const std::lock_guard hold(live().lock);
         // A spawner that has died (killed from outside) is replaced once.
         wire::started st{-1, 0};
         for (int attempt = 0;; ++attempt) {
