@@ -126,6 +126,14 @@ std::vector<outcome> run_all(const problem& pb, const std::string& dir, const st
         opt.stdin_fd = in.fd;
         opt.stdout_file = dir + "/" + p + ".out";
         runs.push_back(run_one(p, "", opt));
+        // Its output goes to the scratch directory: when that cannot take
+        // it (a full disk, a file-size limit), the comparison cannot be made.
+        const std::string_view err = runs.back().r.err, lost = "cannot write standard output: ";
+        if (const std::size_t at = err.find(p + ": " + std::string(lost)); at != std::string_view::npos) {
+            const std::string_view why = err.substr(at + p.size() + 2 + lost.size());
+            throw refusal{"cannot write " + opt.stdout_file + " (the output of " + p + "): " +
+                          std::string(why.substr(0, why.find('\n')))};
+        }
     }
     return runs;
 }
