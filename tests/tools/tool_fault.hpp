@@ -87,24 +87,39 @@ struct launch {
     bool input_pipe = false;        // standard input a pipe held open by the test instead
     std::optional<std::string> tmpdir;
     rlim_t file_size = RLIM_INFINITY;  // RLIMIT_FSIZE in bytes
+    // Words run in front of the tool, which follows them as "$0" "$@" of a
+    // shell script among them (a namespace of its own, say); none: the
+    // tool alone.
+    std::vector<std::string> wrap;
 };
 
 // A tool running in `home`, its standard output and error in files there.
+// Under a file-size limit, which would bind those files too, they come
+// through pipes instead (1 MiB each, drained once the tool has ended) and
+// are kept here.
 class running {
 public:
     running(const fs::path& home, const launch& l) : home_(home) {
+        ++alive();
         write(home / "stdin", l.input);
         int pipe_fds[2] = {-1, -1};
         if (l.input_pipe && ::pipe2(pipe_fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-        std::vector<std::string> words = l.args;
-        words[0] = runner::program(words[0]);
+        int outs[2][2] = {{-1, -1}, {-1, -1}};
+        if (l.file_size != RLIM_INFINITY)
+            for (auto& p : outs) {
+                if (::pipe2(p, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+                ::fcntl(p[0], F_SETPIPE_SZ, 1 << 20);
+            }
+        std::vector<std::string> words = l.wrap;
+        words.push_back(runner::program(l.args[0]));
+        words.insert(words.end(), l.args.begin() + 1, l.args.end());
         pid_ = ::fork();
         if (pid_ == 0) {
             ::setpgid(0, 0);
             if (::chdir(home.c_str()) != 0) ::_exit(126);
             const int in = l.input_pipe ? pipe_fds[0] : ::open("stdin", O_RDONLY);
-            const int out = ::open("stdout", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int err = ::open("stderr", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int out = outs[0][1] >= 0 ? outs[0][1] : ::open("stdout", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int err = outs[1][1] >= 0 ? outs[1][1] : ::open("stderr", O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) ::_exit(126);
             if (l.tmpdir) ::setenv("TMPDIR", l.tmpdir->c_str(), 1);
             else ::unsetenv("TMPDIR");
@@ -113,21 +128,27 @@ public:
             std::vector<char*> argv;
             for (std::string& w : words) argv.push_back(w.data());
             argv.push_back(nullptr);
-            ::execv(argv[0], argv.data());
+            ::execvp(argv[0], argv.data());
             ::_exit(127);
         }
         if (l.input_pipe) {
             ::close(pipe_fds[0]);
             feed_ = pipe_fds[1];
         }
+        for (int i = 0; i < 2; ++i) {
+            if (outs[i][1] >= 0) ::close(outs[i][1]);
+            piped_[i] = outs[i][0];
+        }
     }
     ~running() {
         if (feed_ >= 0) ::close(feed_);
+        for (int fd : piped_)
+            if (fd >= 0) ::close(fd);
         if (pid_ > 0) {
             ::kill(-pid_, SIGKILL);
             ::waitpid(pid_, nullptr, 0);
         }
-        kill_leftovers();
+        if (--alive() == 0) kill_leftovers();  // not while another tool runs
     }
     running(const running&) = delete;
     running& operator=(const running&) = delete;
@@ -185,6 +206,14 @@ public:
         }
         pid_ = -1;
         if (feed_ >= 0) ::close(std::exchange(feed_, -1));
+        for (int i = 0; i < 2; ++i) {
+            if (piped_[i] < 0) continue;
+            ::fcntl(piped_[i], F_SETFL, O_NONBLOCK);
+            char buf[1 << 16];
+            for (ssize_t r; (r = ::read(piped_[i], buf, sizeof buf)) > 0;) kept_[i].append(buf, static_cast<std::size_t>(r));
+            ::close(std::exchange(piped_[i], -1));
+            write(home_ / (i == 0 ? "stdout" : "stderr"), kept_[i]);
+        }
         return st;
     }
 
@@ -206,6 +235,11 @@ public:
     }
 
 private:
+    static int& alive() {
+        static int n = 0;
+        return n;
+    }
+
     static std::vector<pid_t> others(std::vector<pid_t> pids) {
         std::erase(pids, runner::spawner_pid());
         return pids;
@@ -214,6 +248,8 @@ private:
     fs::path home_;
     pid_t pid_ = -1;
     int feed_ = -1;
+    int piped_[2] = {-1, -1};
+    std::string kept_[2];
 };
 
 // A test with a directory of its own (home), a TMPDIR of its own in it,

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "kind.hpp"
@@ -42,7 +43,13 @@ struct summary {
     std::int64_t largest = 0;   // the largest of them, by the kind's scale
     std::size_t dropped = 0;    // shrunk test cases that did not differ on every run
     double seconds = 0;
-    std::string kill;           // what became of the kill set, or empty
+    std::vector<std::string> left_out;  // programs not hunted, each with why
+    // With --out: the files to write (name, bytes), the kill set's size and
+    // what every program did on it, and whether the files were written.
+    std::vector<std::pair<std::string, std::string>> files;
+    std::size_t kill_cases = 0;
+    std::string kill;
+    bool written = false;
 };
 
 // The programs that run beside `program` to measure it, it included.
@@ -64,5 +71,11 @@ summary run(kind& k, const options& o);
 
 // The report of a hunt.
 std::string report(const kind& k, const options& o, const summary& s);
+
+// The whole hunt as the tool runs it, `command` its command line: --out's
+// directory taken and tried first, the search, its files written, the
+// report. When the files cannot be written, the report still comes, then
+// the refusal that names the file.
+int hunt_and_report(kind& k, const options& o, const std::vector<std::string>& command);
 
 }  // namespace hunt

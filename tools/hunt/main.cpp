@@ -87,10 +87,7 @@ int main_of(int argc, char** argv) {
             o.program = v;
         }
     }
-    const hunt::summary s = hunt::run(*k, o);
-    frame::out.str(hunt::report(*k, o, s));
-    frame::out.flush();
-    return 0;
+    return hunt::hunt_and_report(*k, o, std::vector<std::string>(argv, argv + argc));
 }
 
 }  // namespace

@@ -80,11 +80,13 @@ refusal unreadable(const scan& in, const frame::input_error& e) {
     return {where + ": " + e.what() + " (line " + std::to_string(in.line()) + ")"};
 }
 
+bool built(const std::string& name) { return ::access(runner::program(name).c_str(), X_OK) == 0; }
+
 outcome run_one(const std::string& name, std::string_view input, const runner::options& opt) {
     outcome o;
     o.program = name;
     const std::string path = runner::program(name);
-    if (::access(path.c_str(), X_OK) != 0) return o;
+    if (!built(name)) return o;
     try {
         o.r = runner::run(path, input, opt);
         o.how = outcome::state::ran;

@@ -134,6 +134,9 @@ inline const problem& find_problem(std::string_view name) {
 // "test case K: WHAT (line L)".
 refusal unreadable(const scan& in, const frame::input_error& e);
 
+// True when the program `name` is built: its binary is there to run.
+bool built(const std::string& name);
+
 // Runs the built program `name` on `input`; not_built when it is not there.
 outcome run_one(const std::string& name, std::string_view input, const runner::options& opt);
 
