@@ -109,6 +109,7 @@ std::size_t spool_input(const problem& pb, const format& f, const std::string& s
     const auto count = static_cast<std::size_t>(in.count());
     const auto reading = pb.make(count, {});
     in.each([&](scan& s) { reading->read(s); });
+    in.end_spool();
     return count;
 }
 

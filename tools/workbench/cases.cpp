@@ -63,7 +63,7 @@ std::int64_t case_texts::count() {
 void case_texts::each(const std::function<void(scan&)>& one) {
     std::string text;
     std::int64_t k = 0;
-    bool cut = true;  // the format found where the last test case ends
+    bool& cut = cut_;
     while (k < count_ && cut) {
         const std::uint64_t start = in_.offset();
         const long line = static_cast<long>(in_.lines()) + 1;
@@ -86,6 +86,12 @@ void case_texts::each(const std::function<void(scan&)>& one) {
         // the test case still is not read past.
         if (!cut) throw refusal{"test case " + std::to_string(k) + ": input ends inside the test case"};
     }
+}
+
+void case_texts::end_spool() {
+    if (spool_ < 0 || !cut_) return;
+    spooling([&] { in_.sink(spool_); });
+    if (::write(spool_, "\n", 1) != 1) throw refusal{"cannot write " + spool_path_ + ": " + std::strerror(errno)};
 }
 
 }  // namespace workbench

@@ -31,6 +31,12 @@ public:
     // K: WHAT (line L)") for what `one` cannot read.
     void each(const std::function<void(scan&)>& one);
 
+    // Ends the spool after every test case: with a line break after the
+    // last token, which the reading left unread, so that a program reading
+    // the spool sees its last token end as it does in the input, without
+    // waiting for more. Nothing when the input ended inside a test case.
+    void end_spool();
+
 private:
     // Bytes [from, to) of the input, read back from the spool or the input.
     void read_back(std::uint64_t from, std::uint64_t to, std::string& text);
@@ -44,6 +50,7 @@ private:
     std::string spool_path_;
     stream in_;
     std::int64_t count_ = 0;
+    bool cut_ = true;  // the format found where every test case ends
 };
 
 }  // namespace workbench
