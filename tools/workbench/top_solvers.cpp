@@ -93,9 +93,11 @@ public:
     top_solvers_judge(std::size_t cases, const std::vector<outcome>& runs)
         : cases_(cases), mi_(find(runs, "topsolvers_map")), ti_(find(runs, "topsolvers_table")), lines_(runs.size()) {}
 
+    // The counts only where there are runs to judge: reading alone checks
+    // the log.
     void read(scan& in) override {
         read_log(in, records_);
-        c_ = count_all(records_);
+        if (!lines_.empty()) c_ = count_all(records_);
     }
 
     void judge(std::vector<answer_reader>& outs) override {
