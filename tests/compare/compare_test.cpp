@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "graph_jumps/graph.hpp"
+#include "answer_reader.hpp"
 #include "runner.hpp"
 #include "support/command_line.hpp"
 #include "workbench.hpp"
@@ -28,12 +29,13 @@ struct row {
 };
 
 // Times and memory change from run to run, and so do the blanks that align
-// the columns around them; the rest of the report does not.
+// the columns around them; the rest of the report does not. A time and a
+// peak become "T M", or ">=T >=M" where they read as bounds.
 std::string steady(const std::string& s) {
     std::string one;
     for (char c : s)
         if (c != ' ' || one.empty() || one.back() != ' ') one += c;
-    // "12.345 s 6.7 MiB" or "12.345 s <= 6.7 MiB" becomes "T M".
+
     auto digits = [&](std::size_t i) {
         while (i < one.size() && std::isdigit(static_cast<unsigned char>(one[i]))) ++i;
         return i;
@@ -52,10 +54,13 @@ std::string steady(const std::string& s) {
             j = k;
             return true;
         };
-        const bool time = j > i && next(".") && number(3) && next(" s ");
-        if (time) next("<= ");
+        // A bound's marker stands before the time's digits.
+        const bool time_bound = one.compare(i, 3, ">= ") == 0;
+        if (time_bound) j = digits(i + 3);
+        const bool time = j > i + (time_bound ? 3 : 0) && next(".") && number(3) && next(" s ");
+        const bool peak_bound = time && next(">= ");
         if (time && number(0) && next(".") && number(1) && next(" MiB")) {
-            out += "T M";
+            out += std::string(time_bound ? ">=T " : "T ") + (peak_bound ? ">=M" : "M");
             i = j;
         } else {
             out += one[i++];
@@ -242,11 +247,27 @@ TEST(Compare, CommandLine) {
     });
 }
 
+// The text a problem's measure gives of `runs`, whose outputs are in
+// memory, on `input`, fed test case by test case as compare feeds it.
+std::string measured(const workbench::problem& pb, const std::string& input, std::vector<workbench::outcome>& runs) {
+    workbench::scan in(input);
+    const auto cases = static_cast<std::size_t>(in.count());
+    const auto m = pb.make(cases, runs);
+    std::vector<workbench::answer_reader> outs;
+    outs.reserve(runs.size());
+    for (const workbench::outcome& o : runs) outs.emplace_back(o, cases);
+    for (std::size_t k = 1; k <= cases; ++k) {
+        in.begin(static_cast<std::int64_t>(k));
+        m->read(in);
+        m->judge(outs);
+    }
+    return m->finish(runs);
+}
+
 // The letter walk's measure on made-up outputs, since the one program
 // prints what the walk leaves: every line that differs is counted and
 // shown, and a line printed beyond the test cases is not looked at.
 TEST(Compare, LetterWalkShowsEveryDifference) {
-    const auto wb = workbench::read_cases(workbench::find_problem("letter_collapse"), "3\n3 abc\n3 cba\n2 12\n");
     std::vector<workbench::outcome> runs;
     for (const auto& [program, out] : {std::pair{"one_wrong", "ac\nb\n1\nzzz\n"}, {"all_wrong", "abc\ncba\n12\n"},
                                        {"right", "ac\na\n1\n"}}) {
@@ -256,7 +277,7 @@ TEST(Compare, LetterWalkShowsEveryDifference) {
         o.r.status = 0;
         o.r.out = out;
     }
-    EXPECT_EQ(wb->measure(runs),
+    EXPECT_EQ(measured(workbench::find_problem("letter_collapse"), "3\n3 abc\n3 cba\n2 12\n", runs),
               "Exact answer: the letter walk, the workbench's own.\n"
               "one_wrong: 1 of 3 test cases differs\n"
               "  test case 2: \"b\", the walk leaves \"a\"\n"
@@ -288,12 +309,72 @@ TEST(Compare, LimitStopsALongRun) {
     const std::string all = " T M " + std::to_string(cases) + of_all + " ";
     EXPECT_NE(out.find("\npermfix_classmatch exit 0" + all + "0\n"), std::string::npos) << out;
     EXPECT_NE(out.find("\npermfix_dequepair exit 0" + all), std::string::npos) << out;
-    const std::string stopped = "\npermfix_exhaustive stopped T M ";
+    // A stopped program's figures are what it took until then: bounds.
+    const std::string stopped = "\npermfix_exhaustive stopped >=T >=M ";
     const std::size_t at = out.find(stopped);
     ASSERT_NE(at, std::string::npos) << out;
     const std::string answered = out.substr(at + stopped.size(), out.find(' ', at + stopped.size()) - at - stopped.size());
     EXPECT_TRUE(answered.ends_with(of_all) && std::stoi(answered) < cases) << out;
     EXPECT_NE(out.find("\n permfix_exhaustive: stopped after 1.000 s (--limit)\n"), std::string::npos) << out;
+}
+
+// The table's rows, header first, each cut into its cells at runs of two
+// blanks or more (a cell holds single blanks only: "exit 0", "0.012 s").
+std::vector<std::vector<std::string>> table_cells(const std::string& out) {
+    std::vector<std::vector<std::string>> rows;
+    std::size_t at = out.find("\n\nprogram ");
+    if (at == std::string::npos) return rows;
+    for (at += 2; at < out.size() && out[at] != '\n';) {
+        const std::size_t end = out.find('\n', at);
+        const std::string line = out.substr(at, end - at);
+        std::vector<std::string> cells;
+        for (std::size_t i = 0; i < line.size();) {
+            std::size_t j = line.find("  ", i);
+            if (j == std::string::npos) j = line.size();
+            if (j > i) cells.push_back(line.substr(i, j - i));
+            i = line.find_first_not_of(' ', j);
+            if (i == std::string::npos) break;
+        }
+        rows.push_back(cells);
+        at = end + 1;
+    }
+    return rows;
+}
+
+// A million empty test cases make the answered column wider than any fixed
+// width it had: the columns still stand apart, six cells to every row.
+TEST(Compare, ColumnsNeverRunTogether) {
+    constexpr int cases = 1000000;
+    std::string input = std::to_string(cases) + "\n";
+    for (int i = 0; i < cases; ++i) input += "0 0\n";
+    const auto got = compare({"permutation"}, input);
+    ASSERT_EQ(got.status, 0) << got.err;
+    const auto rows = table_cells(got.out);
+    ASSERT_EQ(rows.size(), 4u) << got.out;
+    for (const auto& row : rows) EXPECT_EQ(row.size(), 6u) << got.out;
+    EXPECT_EQ(rows[1][4], "1000000/1000000") << got.out;
+}
+
+// Each row's peak is the program's own: what the runner measures for the
+// same program on the same input, within 1 MiB, on a graph whose peaks
+// stand apart from start-up memory and from each other (the matrix's n²).
+TEST(Compare, PeaksAreThePrograms) {
+    runner::options gen;
+    gen.args = {"graph", "3000", "60000", "5"};
+    const runner::result input = runner::run(runner::program("bench_gen"), "", gen);
+    ASSERT_EQ(input.status, 0) << input.err;
+    const auto got = compare({"graph_jumps"}, input.out);
+    ASSERT_EQ(got.status, 0) << got.err;
+    const auto rows = table_cells(got.out);
+    ASSERT_EQ(rows.size(), 7u) << got.out;
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i][0]);
+        ASSERT_EQ(rows[i].size(), 6u);
+        ASSERT_TRUE(rows[i][3].ends_with(" MiB")) << rows[i][3];
+        const double shown = std::stod(rows[i][3]);
+        const runner::result alone = runner::run(runner::program(rows[i][0]), input.out);
+        EXPECT_NEAR(shown * 1024, static_cast<double>(alone.peak_kib), 1024) << got.out;
+    }
 }
 
 // More than 50 vertices of price 0 to 2, few of them reachable by edges, and

@@ -2,8 +2,10 @@
 // the count, the loop, the run report, the error contract, flushing.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "runner.hpp"
 #include "support/report.hpp"
@@ -47,6 +49,8 @@ TEST_P(Variant, DamagedCountIsAnError) {
         {"1,\n1 5\n", "probe: count of test cases: expected an integer, found \"1,\" (line 1)\n"},
         {"\xef\xbb\xbf" "1\n1 5\n", "probe: count of test cases: expected an integer, found \"\\xef\\xbb\\xbf1\" (line 1)\n"},
         {"\n\n  -\n", "probe: count of test cases: expected an integer, found \"-\" (line 3)\n"},
+        // DEL is no printable byte: quoted, so the line stays plain text.
+        {"1\x7f\n1 5\n", "probe: count of test cases: expected an integer, found \"1\\x7f\" (line 1)\n"},
     };
     for (const auto& x : rows) {
         SCOPED_TRACE(x.input);
@@ -153,6 +157,27 @@ TEST(VariantA, ReportFollowsEveryAnswerOnTheSameStream) {
     ASSERT_GT(r.out.size(), expected.size());
     EXPECT_EQ(r.out.substr(0, expected.size()), expected);
     EXPECT_TRUE(is_report(r.out.substr(expected.size()))) << r.out.substr(expected.size());
+}
+
+// The report's milliseconds are the run's: no more than the wall time seen
+// around it, and about the 300 ms it waited for its second test case at
+// least (less its start-up, which may still run as the wait begins).
+// Microseconds, or seconds, in their place fail one of the two.
+TEST(VariantA, ReportedMillisecondsLieWithinTheRun) {
+    const auto before = std::chrono::steady_clock::now();
+    runner::process p(probe('A'));
+    p.write("2\n1 7\n");
+    std::this_thread::sleep_for(300ms);
+    p.write("1 8\n");
+    const runner::result r = p.finish();
+    const auto around =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - before).count();
+    ASSERT_EQ(r.status, 0);
+    ASSERT_TRUE(is_report(r.err)) << r.err;
+    const std::string_view time = "\nExecution time: ";
+    const long long ms = std::stoll(r.err.substr(r.err.find(time) + time.size()));
+    EXPECT_GE(ms, 200) << r.err;
+    EXPECT_LE(ms, around) << r.err;
 }
 
 }  // namespace

@@ -101,6 +101,13 @@ TEST(Reader, IntegerSyntaxAndWidths) {
 TEST(Reader, NonPrintableBytesAreQuotedOnOneLine) {
     std::string tok("a\0b\x80", 4);
     EXPECT_EQ(error_of([&] { frame::reader::parse<std::int32_t>(tok); }), "expected an integer, found \"a\\x00b\\x80\"");
+    // Printable ASCII is 0x20 to 0x7e; its edges, DEL among them, and the
+    // quote and backslash, which would make the quoting ambiguous.
+    const struct {
+        std::string token, quoted;
+    } edges[] = {{"\x1f", "\"\\x1f\""}, {"!", "\"!\""},   {"~", "\"~\""},         {"\x7f", "\"\\x7f\""},
+                 {"\xff", "\"\\xff\""}, {"\"", "\"\\x22\""}, {"\\", "\"\\x5c\""}, {"a\x7f" "b", "\"a\\x7fb\""}};
+    for (const auto& e : edges) EXPECT_EQ(frame::quote(e.token), e.quoted) << e.token;
     std::string big(100, '7');
     big += 'z';
     EXPECT_NE(error_of([&] { frame::reader::parse<std::int32_t>(big); }).find("... (101 bytes)"), std::string::npos);

@@ -319,7 +319,7 @@ TEST(Hunt, CommandLine) {
 // parts from the walk only where 127 and 128 meet: the hunt finds it, as a
 // fault, and shrinks it to those two characters with their own length.
 TEST(Hunt, FindsAFaultInTheLetterWalk) {
-    const workbench::problem faulty{"letter_collapse", {FAULTY_LETTERCOLLAPSE}, workbench::read_letter_collapse};
+    const workbench::problem faulty{"letter_collapse", {FAULTY_LETTERCOLLAPSE}, workbench::letter_collapse_measure};
     const auto k = hunt::letter_collapse_kind(faulty);
     hunt::options o;
     // By the count alone, however fast the machine: the sizes grow with the

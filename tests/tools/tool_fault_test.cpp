@@ -4,7 +4,10 @@
 // left in its TMPDIR.
 #include "tool_fault.hpp"
 
+#include <cstdlib>
 #include <cstring>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -188,6 +191,7 @@ TEST_F(FileSizeLimit, WithinTheLimitLikeOneRunBeyondItOneLine) {
         l.args = row.args;
         l.tmpdir = (home / "tmp").string();
         l.file_size = row.limit;
+        l.output_limited = true;  // the answers, too, go to a file the limit binds
         l.input_pipe = row.pipe;
         if (!row.pipe) l.input = graphs;
         running t(home, l);
@@ -295,6 +299,312 @@ TEST_F(ShardLinks, NeverWrittenThrough) {
     EXPECT_EQ(listing(dir), (std::vector<std::string>{"index", "part-0001.in", "part-0002.in"}));
     for (const char* name : {"index", "part-0001.in", "part-0002.in"}) EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / name))) << name;
     EXPECT_EQ(t.leftovers(), std::vector<pid_t>{});
+}
+
+}  // namespace
+
+namespace {
+
+// Every entry of a directory: a file's bytes, "-> TARGET" for a link,
+// "/" for a directory.
+std::map<std::string, std::string> state(const fs::path& dir) {
+    std::map<std::string, std::string> out;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir, ec)) {
+        const std::string name = e.path().filename().string();
+        if (e.is_symlink()) out[name] = "-> " + fs::read_symlink(e.path()).string();
+        else if (e.is_directory()) out[name] = "/";
+        else out[name] = read(e.path());
+    }
+    return out;
+}
+
+// hunt's own words for a hunt: the first lines of DIR/hunt.txt.
+std::string hunt_head(const std::vector<std::string>& args) {
+    std::string command = runner::program("hunt");
+    for (std::size_t i = 1; i < args.size(); ++i) command += " " + args[i];
+    return "hunt " + args[1] + ", seed 1\ncommand: " + command + "\n";
+}
+
+// The names a hunt.txt lists.
+std::set<std::string> listed(const std::string& manifest) {
+    std::set<std::string> names;
+    const auto at = manifest.find("\nfiles:");
+    std::istringstream words(at == std::string::npos ? "" : manifest.substr(at + 7, manifest.find('\n', at + 1) - at - 7));
+    for (std::string w; words >> w;) names.insert(w);
+    return names;
+}
+
+// After a hunt that wrote its results, DIR holds exactly them and hunt.txt,
+// each a file of its own; what was there before and is no result of this
+// problem and named in no earlier hunt.txt stays as it was.
+void expect_results(const std::map<std::string, std::string>& before, const std::map<std::string, std::string>& after,
+                    const std::vector<std::string>& args, const std::set<std::string>& earlier_results) {
+    ASSERT_TRUE(after.count("hunt.txt")) << "no hunt.txt";
+    const std::string& manifest = after.at("hunt.txt");
+    EXPECT_TRUE(manifest.starts_with(hunt_head(args))) << manifest;
+    const std::set<std::string> results = listed(manifest);
+    EXPECT_TRUE(results.count("kill-set.in") && results.count("kill-set.ans")) << manifest;
+    for (const auto& [name, what] : after) {
+        if (name == "hunt.txt") continue;
+        if (results.count(name)) {
+            EXPECT_FALSE(what.starts_with("-> ") || what == "/") << name << " is not a file of its own";
+        } else {
+            ASSERT_TRUE(before.count(name)) << name << " is neither a result nor was it there before";
+            EXPECT_EQ(what, before.at(name)) << name << " changed";
+            EXPECT_FALSE(earlier_results.count(name)) << name << ", an earlier result, stayed";
+        }
+    }
+    for (const auto& [name, what] : before) {
+        if (!earlier_results.count(name) && !results.count(name) && name != "hunt.txt") {
+            EXPECT_TRUE(after.count(name)) << name << ", no result, went";
+        }
+    }
+}
+
+// What a tool's run under a fault must show, beyond no process and no
+// scratch left.
+struct fault_row {
+    const char* name;
+    std::vector<std::string> args;
+    std::string input;
+    std::function<void(const fs::path& dir, const fs::path& outside)> setup;  // DIR and a directory beside it
+    rlim_t file_size = RLIM_INFINITY;
+    int status = 0;
+    std::string err;         // the one line; "DIR" and "TMP" stand for those paths; "*" for a scratch name
+    bool report = true;      // the report on standard output (else nothing)
+    bool results = true;     // DIR holds the hunt's results (else it is as it was)
+    std::set<std::string> earlier = {};  // results of an earlier hunt that go
+};
+
+// `pattern` with DIR and TMP put in, against `got`; a "*" matches any run
+// of characters but a slash.
+bool matches(std::string pattern, const std::string& got, const fs::path& dir, const fs::path& tmp) {
+    for (const auto& [key, value] : {std::pair<std::string, std::string>{"DIR", dir.string()}, {"TMP", tmp.string()}})
+        for (std::size_t at; (at = pattern.find(key)) != std::string::npos;) pattern.replace(at, key.size(), value);
+    const std::size_t star = pattern.find('*');
+    if (star == std::string::npos) return got == pattern;
+    const std::string head = pattern.substr(0, star), tail = pattern.substr(star + 1);
+    if (!got.starts_with(head) || !got.ends_with(tail) || got.size() < head.size() + tail.size()) return false;
+    return got.substr(head.size(), got.size() - head.size() - tail.size()).find('/') == std::string::npos;
+}
+
+// A graph of 10000 vertices, no edge and vertex 1 dear: its answer line is
+// five times longer than the test case.
+std::string long_answers() {
+    std::string s = "1\n10000 0\n1000000000";
+    for (int i = 1; i < 10000; ++i) s += " 0";
+    return s + "\n";
+}
+
+class OutputFaults : public fixture {};
+
+// hunt --out beside links, earlier results, a directory in a result's
+// place and file-size limits; compare's scratch under file-size limits.
+TEST_F(OutputFaults, LoseNothingWriteThroughNoLinkAndSayWhy) {
+    const std::vector<std::string> hunt = {"hunt", "top_solvers", "--seconds", "0.2", "--out", (home / "out").string()};
+    auto file = [](const fs::path& p, std::string_view bytes) { write(p, bytes); };
+    const fault_row rows[] = {
+        {"links named like results, pointing outside", hunt, "",
+         [&](const fs::path& dir, const fs::path& outside) {
+             for (const char* n : {"kill-set.in", "kill-set.ans", "topsolvers_map.in", "topsolvers_table.in", "hunt.txt"}) {
+                 file(outside / n, std::string("outside ") + n + "\n");
+                 fs::create_symlink(outside / n, dir / n);
+             }
+             file(dir / "notes.txt", "mine\n");
+             fs::create_symlink(outside / "kill-set.in", dir / "notes-link");
+         },
+         RLIM_INFINITY, 0, "", true, true, {"topsolvers_table.in"}},
+        {"an earlier hunt's results", hunt, "",
+         [&](const fs::path& dir, const fs::path&) {
+             file(dir / "hunt.txt", "hunt graph_jumps, seed 7\ncommand: hunt graph_jumps\nfiles: jumpdist_matrix.in kill-set.in kill-set.ans\n");
+             file(dir / "jumpdist_matrix.in", "1\n2 2\n0 0\n2 1 0\n1 2 1\n");
+             file(dir / "kill-set.in", "old\n");
+             file(dir / "kill-set.ans", "old\n");
+             file(dir / "topsolvers_table.in", "old\n");
+             file(dir / "readme", "mine\n");
+         },
+         RLIM_INFINITY, 0, "", true, true, {"jumpdist_matrix.in", "topsolvers_table.in"}},
+        {"a directory where a result goes", hunt, "",
+         [&](const fs::path& dir, const fs::path&) { fs::create_directory(dir / "kill-set.in"); }, RLIM_INFINITY, 1,
+         "hunt: cannot write DIR/kill-set.in: Is a directory\n", true, false},
+        {"a file-size limit below hunt.txt's first lines", hunt, "", [](const fs::path&, const fs::path&) {}, 16, 1,
+         "hunt: cannot write DIR/hunt.txt: File too large\n", false, false},
+        {"a file-size limit that takes hunt.txt's first lines only", hunt, "", [](const fs::path&, const fs::path&) {},
+         hunt_head(hunt).size() + 4, 1, "hunt: cannot write DIR/hunt.txt: File too large\n", true, false},
+        {"compare's copy of the input over the file-size limit", {"compare", "graph_jumps"}, slow_graph(),
+         [](const fs::path&, const fs::path&) {}, 64 << 10, 1, "compare: cannot write TMP/*/input: File too large\n", false,
+         false},
+        {"a program's output over the file-size limit", {"compare", "graph_jumps"}, long_answers(),
+         [](const fs::path&, const fs::path&) {}, 64 << 10, 1,
+         "compare: cannot write TMP/*/jumpdist_setsweep.out (the output of jumpdist_setsweep): File too large\n", false,
+         false},
+    };
+    for (const fault_row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path dir = home / "out", outside = home / "outside", tmp = home / "tmp";
+        fs::remove_all(dir);
+        fs::remove_all(outside);
+        fs::create_directories(dir);
+        fs::create_directories(outside);
+        row.setup(dir, outside);
+        const auto before = state(dir), outside_before = state(outside);
+        launch l;
+        l.args = row.args;
+        l.input = row.input;
+        l.tmpdir = tmp.string();
+        l.file_size = row.file_size;
+        running t(home, l);
+        const int st = t.finish();
+        EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == row.status) << st << "\n" << t.err();
+        EXPECT_TRUE(matches(row.err, t.err(), dir, tmp)) << t.err();
+        const std::string out = t.out();
+        if (row.report) {
+            EXPECT_TRUE(out.starts_with(row.args[0] + " " + row.args[1])) << out;
+        } else {
+            EXPECT_EQ(out, "");
+        }
+        if (row.args[0] == "hunt" && row.report) {
+            const std::string kill = row.results ? "\nKill set in " + dir.string() + ": "
+                                                 : "\nKill set for " + dir.string() + ", not written: ";
+            EXPECT_NE(out.find(kill), std::string::npos) << out;
+        }
+        const auto after = state(dir);
+        if (row.results) {
+            expect_results(before, after, row.args, row.earlier);
+        } else {
+            EXPECT_EQ(after, before);
+        }
+        EXPECT_EQ(state(outside), outside_before);
+        EXPECT_EQ(t.leftovers(), std::vector<pid_t>{});
+        EXPECT_EQ(listing(tmp), std::vector<std::string>{});
+    }
+}
+
+// A DIR on a small file system of its own (a tmpfs of 64 KiB in a mount
+// namespace, which unshare makes without root), full before the search or
+// with room for hunt.txt's first lines alone. What DIR holds is listed
+// inside the namespace, where alone it can be seen.
+TEST_F(OutputFaults, FullDiskUnderHuntsResults) {
+    if (std::system("unshare -rm true >/dev/null 2>&1") != 0) GTEST_SKIP() << "unshare -rm cannot make a mount namespace here";
+    const fs::path dir = home / "out", tmp = home / "tmp";
+    const struct {
+        const char* name;
+        int filled;  // bytes written to DIR/fill first
+        bool report;
+        std::string err;
+    } rows[] = {
+        {"full before the search", 64 << 10, false, "hunt: cannot write DIR/hunt.txt: No space left on device\n"},
+        {"room for hunt.txt's first lines alone", 60 << 10, true,
+         "hunt: cannot write DIR/topsolvers_map.in: No space left on device\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fs::remove(home / "listing");
+        const std::string d = "'" + dir.string() + "'";
+        launch l;
+        l.args = {"hunt", "top_solvers", "--seconds", "0.2", "--out", dir.string()};
+        l.tmpdir = tmp.string();
+        l.wrap = {"unshare", "-rm", "sh", "-c",
+                  "mount -t tmpfs -o size=64k none " + d + " || exit 125; head -c " + std::to_string(row.filled) +
+                      " /dev/zero >" + d + "/fill 2>/dev/null; \"$0\" \"$@\"; s=$?; ls -A " + d + " >'" +
+                      (home / "listing").string() + "'; exit $s"};
+        running t(home, l);
+        const int st = t.finish();
+        ASSERT_FALSE(WIFEXITED(st) && WEXITSTATUS(st) == 125) << "no tmpfs could be mounted";
+        EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 1) << st << "\n" << t.err();
+        EXPECT_TRUE(matches(row.err, t.err(), dir, tmp)) << t.err();
+        if (row.report) {
+            EXPECT_TRUE(t.out().starts_with("hunt top_solvers, seed 1: ")) << t.out();
+        } else {
+            EXPECT_EQ(t.out(), "");
+        }
+        EXPECT_EQ(read(home / "listing"), "fill\n");  // as it was: no result, no temporary file
+        EXPECT_EQ(t.leftovers(), std::vector<pid_t>{});
+        EXPECT_EQ(listing(tmp), std::vector<std::string>{});
+    }
+}
+
+// One hunt at a time in a DIR: a second one refuses before its search,
+// and the first, stopped, leaves DIR as it found it.
+TEST_F(OutputFaults, ASecondHuntIntoTheSameDirRefuses) {
+    const fs::path dir = home / "out", tmp = home / "tmp";
+    fs::create_directories(dir);
+    write(dir / "notes.txt", "mine\n");
+    const auto before = state(dir);
+    fs::create_directories(home / "first");
+    fs::create_directories(home / "second");
+    launch l;
+    l.args = {"hunt", "top_solvers", "--seconds", "600", "--out", dir.string()};
+    l.tmpdir = tmp.string();
+    running first(home / "first", l);
+    ASSERT_TRUE(first.wait_for([&] { return state(dir).size() > before.size(); })) << "the first hunt took no hold of DIR";
+    {
+        running second(home / "second", l);
+        const int st = second.finish();
+        EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 1) << st;
+        EXPECT_EQ(second.err(), "hunt: --out " + dir.string() + " is being written by another hunt\n");
+        EXPECT_EQ(second.out(), "");
+    }
+    ASSERT_EQ(::kill(first.pid(), SIGTERM), 0);
+    const int st = first.finish();
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 128 + SIGTERM) << st;
+    EXPECT_EQ(first.err(), "hunt: stopped by SIGTERM\n");
+    EXPECT_EQ(state(dir), before);
+    EXPECT_EQ(first.leftovers(), std::vector<pid_t>{});
+    EXPECT_EQ(listing(tmp), std::vector<std::string>{});
+}
+
+// A signal at any moment of a hunt with --out (searching, shrinking,
+// checking or writing the kill set): DIR holds either what it held before
+// or the whole of the hunt's results, never a part. The moments are
+// fractions of an uninterrupted run's time on this machine.
+TEST_F(Signals, HuntWithAnOutDirLeavesItWholeAtAnyMoment) {
+    const fs::path dir = home / "out", tmp = home / "tmp";
+    const std::vector<std::string> args = {"hunt", "graph_jumps", "--seconds", "0.3", "--out", dir.string()};
+    auto reset = [&] {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        write(dir / "hunt.txt", "hunt graph_jumps, seed 9\ncommand: hunt graph_jumps\nfiles: jumpdist_matrix.in kill-set.in kill-set.ans\n");
+        write(dir / "jumpdist_matrix.in", "old\n");
+        write(dir / "kill-set.in", "old\n");
+        write(dir / "kill-set.ans", "old\n");
+        write(dir / "notes.txt", "mine\n");
+    };
+    launch l;
+    l.args = args;
+    l.tmpdir = tmp.string();
+    reset();
+    const auto before = state(dir);
+    double whole = 0;
+    {
+        const auto start = std::chrono::steady_clock::now();
+        running t(home, l);
+        ASSERT_EQ(t.finish(), 0) << t.err();
+        whole = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        expect_results(before, state(dir), args, {});
+    }
+    for (const double at : {0.05, 0.15, 0.3, 0.5, 0.7, 0.85, 0.95, 1.0}) {
+        SCOPED_TRACE("SIGTERM at " + std::to_string(at) + " of " + std::to_string(whole) + " s");
+        reset();
+        running t(home, l);
+        std::this_thread::sleep_for(std::chrono::duration<double>(whole * at));
+        ::kill(t.pid(), SIGTERM);
+        const int st = t.finish();
+        ASSERT_TRUE(WIFEXITED(st)) << st;
+        const auto after = state(dir);
+        if (WEXITSTATUS(st) == 0) {
+            expect_results(before, after, args, {});
+        } else {
+            EXPECT_EQ(WEXITSTATUS(st), 128 + SIGTERM);
+            EXPECT_EQ(t.err(), "hunt: stopped by SIGTERM\n");
+            if (after != before) expect_results(before, after, args, {});
+        }
+        EXPECT_EQ(t.leftovers(), std::vector<pid_t>{});
+        EXPECT_EQ(listing(tmp), std::vector<std::string>{});
+    }
 }
 
 }  // namespace

@@ -4,14 +4,22 @@
 //
 //   compare PROBLEM [--limit SECONDS] < input
 //   compare --programs PROBLEM       (the programs of PROBLEM, one a line)
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <array>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "answer_reader.hpp"
+#include "cases.hpp"
 #include "descriptor.hpp"
 #include "frame/frame.hpp"
 #include "options.hpp"
@@ -63,20 +71,31 @@ std::string pad(std::string s, std::size_t w, bool right = false) {
     return right ? std::string(w - s.size(), ' ') + s : s + std::string(w - s.size(), ' ');
 }
 
-// The table, then what went wrong in runs that did not end well.
+// The table, then what went wrong in runs that did not end well. Each
+// column is as wide as its widest cell, two blanks apart. A stopped
+// program's time and peak are what it took until it was stopped, so they
+// read as bounds: ">= 0.100 s".
 std::string table(const std::vector<outcome>& runs, std::size_t cases, std::chrono::milliseconds limit, bool limited) {
-    std::size_t w = 7;
-    for (const outcome& o : runs) w = std::max(w, o.program.size());
-    std::string s = pad("program", w + 2) + pad("status", 12) + pad("time", 10, true) + pad("memory", 15, true) +
-                    pad("answered", 13, true) + pad("differ", 8, true) + "\n";
+    constexpr std::size_t columns = 6;
+    constexpr bool right[columns] = {false, false, true, true, true, true};
+    std::vector<std::array<std::string, columns>> rows = {{"program", "status", "time", "memory", "answered", "differ"}};
     for (const outcome& o : runs) {
         const bool ran = o.how == outcome::state::ran;
-        s += pad(o.program, w + 2) + pad(status(o), 12);
-        s += pad(ran ? fixed(o.r.seconds, 3) + " s" : "-", 10, true);
-        const bool bound = o.r.peak_kib <= o.own_peak_kib;
-        s += pad(ran ? (bound ? "<= " : "") + fixed(static_cast<double>(o.r.peak_kib) / 1024, 1) + " MiB" : "-", 15, true);
-        s += pad(ran ? std::to_string(o.answered) + "/" + std::to_string(cases) : "-", 13, true);
-        s += pad(ran && o.answered > 0 ? o.differ : "-", 8, true) + "\n";
+        const std::string at_least = ran && o.r.timed_out ? ">= " : "";
+        rows.push_back({o.program, status(o), ran ? at_least + fixed(o.r.seconds, 3) + " s" : "-",
+                        ran ? at_least + fixed(static_cast<double>(o.r.peak_kib) / 1024, 1) + " MiB" : "-",
+                        ran ? std::to_string(o.answered) + "/" + std::to_string(cases) : "-",
+                        ran && o.answered > 0 ? o.differ : "-"});
+    }
+    std::array<std::size_t, columns> width{};
+    for (const auto& row : rows)
+        for (std::size_t c = 0; c < columns; ++c) width[c] = std::max(width[c], row[c].size());
+    std::string s;
+    for (const auto& row : rows) {
+        std::string line;
+        for (std::size_t c = 0; c < columns; ++c) line += (c ? "  " : "") + pad(row[c], width[c], right[c]);
+        while (line.ends_with(' ')) line.pop_back();
+        s += line + "\n";
     }
     std::string notes;
     for (const outcome& o : runs) {
@@ -97,6 +116,122 @@ std::string table(const std::vector<outcome>& runs, std::size_t cases, std::chro
     return notes.empty() ? s : s + "\n" + notes;
 }
 
+// The input on standard input, copied into `spool` as it is read, up to
+// where its last test case ends, and read through by `pb`'s reading of a
+// test case: its count, or a refusal in the programs' own form before any
+// program runs. Memory: a batch of test cases.
+std::size_t spool_input(const problem& pb, const format& f, const std::string& spool) {
+    const descriptor to(::open(spool.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (to.fd < 0) throw refusal{"cannot write " + spool + ": " + std::strerror(errno)};
+    case_texts in(f, 0, to.fd, spool);
+    const auto count = static_cast<std::size_t>(in.count());
+    const auto reading = pb.make(count, {});
+    in.each([&](scan& s) { reading->read(s); });
+    in.end_spool();
+    return count;
+}
+
+// What the progress line reads while compare works: the step under way
+// (-1 reading the test cases, then the programs in turn, then the
+// measure) and the standard input of the program running, whose offset
+// is how far it has read.
+struct under_way {
+    std::atomic<int> step{-1};
+    std::atomic<int> input{-1};
+};
+
+// Runs every program of `pb` on the spooled input, one after another, each
+// with its standard output into a file of its own in `dir`.
+std::vector<outcome> run_all(const problem& pb, const std::string& dir, const std::string& spool,
+                             std::chrono::milliseconds limit, under_way& now) {
+    std::vector<outcome> runs;
+    for (const std::string& p : pb.programs) {
+        const descriptor in(::open(spool.c_str(), O_RDONLY | O_CLOEXEC));
+        if (in.fd < 0) throw refusal{"cannot read " + spool + ": " + std::strerror(errno)};
+        ++now.step;
+        now.input = in.fd;
+        runner::options opt;
+        opt.limit = limit;
+        opt.cwd = dir;
+        opt.stdin_fd = in.fd;
+        opt.stdout_file = dir + "/" + p + ".out";
+        runs.push_back(run_one(p, "", opt));
+        now.input = -1;
+        // Its output goes to the scratch directory: when that cannot take
+        // it (a full disk, a file-size limit), the comparison cannot be made.
+        const std::string_view err = runs.back().r.err, lost = "cannot write standard output: ";
+        if (const std::size_t at = err.find(p + ": " + std::string(lost)); at != std::string_view::npos) {
+            const std::string_view why = err.substr(at + p.size() + 2 + lost.size());
+            throw refusal{"cannot write " + opt.stdout_file + " (the output of " + p + "): " +
+                          std::string(why.substr(0, why.find('\n')))};
+        }
+    }
+    return runs;
+}
+
+// The measure of every run, test case by test case, reading the spooled
+// input and each output as streams; the text after the table.
+std::string measure_all(const problem& pb, const format& f, std::vector<outcome>& runs, std::size_t cases,
+                        const std::string& dir, const std::string& spool) {
+    const auto m = pb.make(cases, runs);
+    std::vector<answer_reader> outs;
+    for (const outcome& o : runs) outs.emplace_back(o, cases, dir + "/" + o.program + ".out");
+    const descriptor in(::open(spool.c_str(), O_RDONLY | O_CLOEXEC));
+    if (in.fd < 0) throw refusal{"cannot read " + spool + ": " + std::strerror(errno)};
+    case_texts again(f, in.fd);
+    again.count();
+    again.each([&](scan& s) {
+        m->read(s);
+        m->judge(outs);
+    });
+    return m->finish(runs);
+}
+
+// The whole comparison and its report, in a scratch directory that holds
+// the input and the programs' outputs.
+int compare(const problem& pb, std::chrono::milliseconds limit, bool limited) {
+    const format& f = find_format(pb.name);
+    std::vector<outcome> runs;
+    std::size_t cases = 0;
+    std::string details;
+    {
+        scratch dir;
+        const std::string spool = dir.dir + "/input";
+        under_way now;
+        std::atomic<std::uint64_t> total{0};
+        const int programs = static_cast<int>(pb.programs.size());
+        progress line([&](double t) {
+            const int at = now.step;
+            std::string l = "compare " + std::string(pb.name) + ": ";
+            if (at < 0) {
+                struct stat st{};
+                l += "reading the test cases, " + bytes_text(::stat(spool.c_str(), &st) == 0 ? static_cast<double>(st.st_size) : 0);
+            } else if (at >= programs) {
+                l += "measuring the answers";
+            } else {
+                const int fd = now.input;
+                const off_t read = fd >= 0 ? ::lseek(fd, 0, SEEK_CUR) : 0;
+                l += pb.programs[static_cast<std::size_t>(at)] + " (" + std::to_string(at + 1) + " of " +
+                     std::to_string(programs) + "), " + bytes_text(static_cast<double>(std::max<off_t>(read, 0))) +
+                     " of " + bytes_text(static_cast<double>(total.load()));
+            }
+            return l + ", " + std::to_string(static_cast<long long>(t)) + " s";
+        });
+        cases = spool_input(pb, f, spool);
+        struct stat st{};
+        if (::stat(spool.c_str(), &st) == 0) total = static_cast<std::uint64_t>(st.st_size);
+        runs = run_all(pb, dir.dir, spool, limit, now);
+        now.step = programs;
+        details = measure_all(pb, f, runs, cases, dir.dir, spool);
+    }
+    frame::out.str(std::string(pb.name) + ", " + std::to_string(cases) + (cases == 1 ? " test case" : " test cases") +
+                   "\n\n");
+    frame::out.str(table(runs, cases, limit, limited));
+    if (!details.empty()) frame::out.str("\n" + details);
+    frame::out.flush();
+    return 0;
+}
+
 int main_of(int argc, char** argv) {
     command_line cl("compare", help);
     cl.option("--limit").flag("--programs");
@@ -114,48 +249,7 @@ int main_of(int argc, char** argv) {
     }
 
     terminal_hint("compare");
-    const std::string input = read_all(0, "standard input");
-    std::vector<outcome> runs;
-    std::string details;
-    std::unique_ptr<cases_read> wb;
-    {
-        // What the progress line reads: the step under way (-1 reading the
-        // test cases, then the programs in turn, then the measure) and the
-        // bytes of input the running program was given.
-        std::atomic<int> step{-1};
-        std::atomic<std::size_t> fed{0};
-        const int programs = static_cast<int>(pb.programs.size());
-        progress line([&](double t) {
-            const int at = step;
-            std::string l = "compare " + std::string(pb.name) + ": ";
-            if (at < 0) l += "reading the test cases, " + bytes_text(static_cast<double>(input.size()));
-            else if (at == programs) l += "measuring the answers";
-            else
-                l += pb.programs[static_cast<std::size_t>(at)] + " (" + std::to_string(at + 1) + " of " +
-                     std::to_string(programs) + "), " + bytes_text(static_cast<double>(fed)) + " of " +
-                     bytes_text(static_cast<double>(input.size()));
-            return l + ", " + std::to_string(static_cast<long long>(t)) + " s";
-        });
-        wb = read_cases(pb, input);
-        scratch dir;
-        runner::options opt;
-        opt.limit = limit;
-        opt.cwd = dir.dir;
-        if (progress::shown()) opt.on_written = [&](std::size_t n) { fed = n; };
-        for (const std::string& p : pb.programs) {
-            fed = 0;
-            ++step;
-            runs.push_back(run_one(p, input, opt));
-        }
-        ++step;
-        details = wb->measure(runs);
-    }
-    frame::out.str(std::string(pb.name) + ", " + std::to_string(wb->cases()) +
-                   (wb->cases() == 1 ? " test case" : " test cases") + "\n\n");
-    frame::out.str(table(runs, wb->cases(), limit, limit_text.has_value()));
-    if (!details.empty()) frame::out.str("\n" + details);
-    frame::out.flush();
-    return 0;
+    return compare(pb, limit, limit_text.has_value());
 }
 
 }  // namespace

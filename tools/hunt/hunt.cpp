@@ -2,18 +2,20 @@
 // same for every problem; what differs per problem is its kind.
 #include "hunt.hpp"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "frame/frame.hpp"
+#include "out_dir.hpp"
+#include "progress.hpp"
 
 namespace hunt {
 namespace {
@@ -70,42 +72,24 @@ std::string listed(const std::vector<std::string>& items) {
     return s;
 }
 
-void write_file(const std::string& path, std::string_view bytes) {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    f.close();
-    if (!f) throw refusal{"cannot write " + path + ": " + std::strerror(errno)};
-}
-
-// DIR, made when it is not there.
-void make_dir(const std::string& dir) {
-    if (::mkdir(dir.c_str(), 0777) == 0 || errno == EEXIST) {
-        struct stat st{};
-        if (::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return;
-        throw refusal{"--out " + dir + " is not a directory"};
-    }
-    throw refusal{"cannot make the directory " + dir + ": " + std::strerror(errno)};
-}
-
-// Writes the shrunk test cases and the kill set to o.out and checks every
-// program of the problem on it; returns what became of it.
-std::string kill_set(const kind& k, const options& o, const std::vector<catch_of>& catches, const runner::options& opt) {
-    make_dir(o.out);
+// Builds the kill set and each program's file of shrunk test cases, and
+// checks every program of the problem on the kill set.
+void kill_set(const kind& k, const std::vector<catch_of>& catches, const runner::options& opt, summary& s) {
     // Each program's shrunk test cases, and all of them, each once.
     std::vector<std::string> tests;
     for (const std::string& p : k.pb.programs) {
         std::vector<std::string> mine;
         for (const catch_of& c : catches)
             if (c.program == p && index_of(mine, c.shrunk) == mine.size()) mine.push_back(c.shrunk);
-        if (!mine.empty()) write_file(o.out + "/" + p + ".in", batch_input(mine));
+        if (!mine.empty()) s.files.emplace_back(p + ".in", batch_input(mine));
         for (std::string& t : mine)
             if (index_of(tests, t) == tests.size()) tests.push_back(std::move(t));
     }
     const std::string input = batch_input(tests);
-    write_file(o.out + "/kill-set.in", input);
     std::vector<outcome> runs = run_all(k.pb.programs, input, opt, false);
     const std::string answers = k.exact_answers(input, runs);
-    write_file(o.out + "/kill-set.ans", answers);
+    s.files.emplace_back("kill-set.in", input);
+    s.files.emplace_back("kill-set.ans", answers);
     std::vector<std::string> fail, pass, missed, idle, wrong;
     for (const outcome& r : runs) {
         if (r.how != outcome::state::ran) {
@@ -117,15 +101,13 @@ std::string kill_set(const kind& k, const options& o, const std::vector<catch_of
         if (ok && !k.exact(r.program)) missed.push_back(r.program);
         if (!ok && k.exact(r.program)) wrong.push_back(r.program);
     }
-    std::string s = "Kill set in " + o.out + ": " + plural(tests.size(), "test case", "test cases") +
-                    (tests.empty() ? " (kill-set.in, kill-set.ans): nothing was found.\n"
-                                   : " (kill-set.in, kill-set.ans, and PROGRAM.in for each program above).\n");
-    if (!fail.empty()) s += "  fail it: " + listed(fail) + "\n";
-    if (!pass.empty()) s += "  pass it: " + listed(pass) + "\n";
-    if (!missed.empty()) s += "  not exact, yet pass it: " + listed(missed) + " (nothing was found for them)\n";
-    if (!idle.empty()) s += "  not built: " + listed(idle) + "\n";
-    if (!wrong.empty()) s += "  FAULT of the suite: exact, yet fail it: " + listed(wrong) + "\n";
-    return s;
+    s.kill_cases = tests.size();
+    std::string& b = s.kill;
+    if (!fail.empty()) b += "  fail it: " + listed(fail) + "\n";
+    if (!pass.empty()) b += "  pass it: " + listed(pass) + "\n";
+    if (!missed.empty()) b += "  not exact, yet pass it: " + listed(missed) + " (nothing was found for them)\n";
+    if (!idle.empty()) b += "  not built: " + listed(idle) + "\n";
+    if (!wrong.empty()) b += "  FAULT of the suite: exact, yet fail it: " + listed(wrong) + "\n";
 }
 
 }  // namespace
@@ -177,7 +159,19 @@ summary run(kind& k, const options& o) {
     opt.limit = std::chrono::minutes(2);
 
     summary s;
-    s.hunted = o.program.empty() ? k.pb.programs : std::vector<std::string>{o.program};
+    // A program that is not built is left out, and so is one that a
+    // program which is not built measures.
+    for (const std::string& h : o.program.empty() ? k.pb.programs : std::vector<std::string>{o.program}) {
+        std::string missing;
+        for (const std::string& p : run_set(k, h))
+            if (missing.empty() && !workbench::built(p)) missing = p;
+        if (missing.empty())
+            s.hunted.push_back(h);
+        else
+            s.left_out.push_back(missing == h ? h + " is not built (cmake --build build/release --target " + h + ")"
+                                              : h + ", measured by " + missing + ", which is not built");
+    }
+    if (s.hunted.empty()) throw refusal{"nothing to hunt: " + s.left_out.front()};
     // Every program hunted and what measures it, in the problem's order.
     std::vector<std::string> progs;
     for (const std::string& p : k.pb.programs)
@@ -185,10 +179,8 @@ summary run(kind& k, const options& o) {
             const auto set = run_set(k, h);
             if (index_of(set, p) < set.size() && index_of(progs, p) == progs.size()) progs.push_back(p);
         }
-    // A program that is not built, or a directory that cannot be made,
-    // stops the hunt before it starts.
+    // A program that cannot start stops the hunt before it starts.
     run_all(progs, "0\n", opt);
-    if (!o.out.empty()) make_dir(o.out);
     k.prepare(opt);
 
     std::vector<catch_of> caught;
@@ -257,7 +249,7 @@ summary run(kind& k, const options& o) {
     for (const std::string& p : k.pb.programs)
         for (catch_of& c : caught)
             if (c.program == p) s.catches.push_back(std::move(c));
-    if (!o.out.empty()) s.kill = kill_set(k, o, s.catches, opt);
+    if (!o.out.empty()) kill_set(k, s.catches, opt, s);
     s.seconds = std::chrono::duration<double>(clock::now() - start).count();
     return s;
 }
@@ -271,6 +263,7 @@ std::string report(const kind& k, const options& o, const summary& s) {
     std::string r = "hunt " + std::string(k.pb.name) + ", seed " + std::to_string(o.seed) + ": " +
                     plural(s.cases, "test case", "test cases") + " in " + rate + ", " + std::string(k.scale_name()) +
                     " up to " + std::to_string(s.largest) + "\n";
+    for (const std::string& l : s.left_out) r += "Left out: " + l + "\n";
     auto block = [&](const catch_of& c, std::string_view head) {
         std::string b(1, '\n');
         b.append(head).append(c.program).append(": ").append(c.f.reason).append("\n");
@@ -304,8 +297,59 @@ std::string report(const kind& k, const options& o, const summary& s) {
     if (s.dropped)
         r += "\n" + plural(s.dropped, "shrunk test case was", "shrunk test cases were") +
              " dropped: they did not differ on every run.\n";
-    if (!s.kill.empty()) r += "\n" + s.kill;
+    if (!o.out.empty()) {
+        r += "\nKill set " + std::string(s.written ? "in " : "for ") + o.out + (s.written ? "" : ", not written") + ": " +
+             plural(s.kill_cases, "test case", "test cases") +
+             (s.kill_cases == 0 ? " (kill-set.in, kill-set.ans): nothing was found.\n"
+                                : " (kill-set.in, kill-set.ans, and PROGRAM.in for each program above).\n");
+        r += s.kill;
+    }
     return r;
+}
+
+// The command line as a shell would take it back: words with anything but
+// letters, digits and -_./=+:, in single quotes.
+std::string command_line(const std::vector<std::string>& words) {
+    std::string s;
+    for (const std::string& w : words) {
+        const bool plain = !w.empty() && w.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                             "0123456789-_./=+:") == std::string::npos;
+        std::string q = "'";
+        for (char c : w) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        s += (s.empty() ? "" : " ") + (plain ? w : q + "'");
+    }
+    return s;
+}
+
+int hunt_and_report(kind& k, const options& o, const std::vector<std::string>& command,
+                    const std::function<std::string(double)>& line) {
+    std::optional<out_dir> dir;
+    if (!o.out.empty())
+        dir.emplace(o.out, "hunt " + std::string(k.pb.name) + ", seed " + std::to_string(o.seed) + "\ncommand: " +
+                               command_line(command) + "\n");
+    summary s;
+    {
+        // The progress line is erased before the report.
+        std::optional<workbench::progress> shown;
+        if (line) shown.emplace(line);
+        s = run(k, o);
+    }
+    std::optional<refusal> failed;
+    if (dir) {
+        // What a hunt of this problem may have written before.
+        std::vector<std::string> same_problem = {"kill-set.in", "kill-set.ans"};
+        for (const std::string& p : k.pb.programs) same_problem.push_back(p + ".in");
+        try {
+            dir->write(s.files, same_problem);
+            s.written = true;
+        } catch (const refusal& e) {
+            failed = e;  // the report first: the search is not lost with the files
+        }
+    }
+    frame::out.str(report(k, o, s));
+    frame::out.flush();
+    if (failed) throw *failed;
+    return 0;
 }
 
 }  // namespace hunt

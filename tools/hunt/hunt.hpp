@@ -6,8 +6,10 @@
 // cases.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "kind.hpp"
@@ -54,7 +56,13 @@ struct summary {
     std::size_t dropped = 0;    // shrunk test cases that did not differ on every run
     double seconds = 0;
     double searching = 0;       // the part of it spent trying test cases, shrinking left out
-    std::string kill;           // what became of the kill set, or empty
+    std::vector<std::string> left_out;  // programs not hunted, each with why
+    // With --out: the files to write (name, bytes), the kill set's size and
+    // what every program did on it, and whether the files were written.
+    std::vector<std::pair<std::string, std::string>> files;
+    std::size_t kill_cases = 0;
+    std::string kill;
+    bool written = false;
 };
 
 // The programs that run beside `program` to measure it, it included.
@@ -76,5 +84,12 @@ summary run(kind& k, const options& o);
 
 // The report of a hunt.
 std::string report(const kind& k, const options& o, const summary& s);
+
+// The whole hunt as the tool runs it, `command` its command line: --out's
+// directory taken and tried first, the search, its files written, the
+// report. When the files cannot be written, the report still comes, then
+// the refusal that names the file.
+int hunt_and_report(kind& k, const options& o, const std::vector<std::string>& command,
+                    const std::function<std::string(double)>& line = {});
 
 }  // namespace hunt

@@ -95,14 +95,8 @@ int main_of(int argc, char** argv) {
     }
     hunt::under_way watch;
     o.watch = &watch;
-    hunt::summary s;
-    {
-        workbench::progress line([&](double t) { return line_of(*k, o, watch, t); });
-        s = hunt::run(*k, o);
-    }
-    frame::out.str(hunt::report(*k, o, s));
-    frame::out.flush();
-    return 0;
+    return hunt::hunt_and_report(*k, o, std::vector<std::string>(argv, argv + argc),
+                                 [&](double t) { return line_of(*k, o, watch, t); });
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
@@ -10,28 +11,33 @@
 #include <set>
 #include <spawn.h>
 #include <stdexcept>
-#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
+
+#include "wire.hpp"
 
 extern char** environ;
 
 namespace runner {
 namespace {
 
-using clock = std::chrono::steady_clock;
+[[noreturn]] void die(const std::string& what, int code = errno) {
+    throw std::runtime_error(what + ": " + std::strerror(code));
+}
 
-[[noreturn]] void die(const std::string& what) { throw std::runtime_error(what + ": " + std::strerror(errno)); }
-
-// The programs running now, each the leader of its own process group, and
-// whether stop_all() has been called. A program is started and entered here
-// under the one lock, so that stop_all() either sees it or keeps it from
-// starting.
+// The programs running now, each the leader of its own process group, the
+// spawner that starts them, and whether stop_all() has been called. A
+// program is started and entered here under the one lock, so that
+// stop_all() either sees it or keeps it from starting.
 struct live_groups {
     std::mutex lock;
     std::set<pid_t> pids;
     bool stopping = false;
+    pid_t spawner = -1;
+    int link = -1;  // the socket to the spawner
 };
 
 live_groups& live() {
@@ -44,15 +50,114 @@ void forget(pid_t pid) {
     live().pids.erase(pid);
 }
 
-// Every signal but the two that cannot be caught: those a child resets to
-// their default action. Ignored signals (the caller's SIGPIPE, SIGXFSZ)
-// would otherwise stay ignored across exec.
-sigset_t catchable() {
-    sigset_t all;
+// Ends the spawner, which kills whatever it still runs, and reaps it.
+// Under the lock.
+void end_spawner(bool kill_it) {
+    live_groups& g = live();
+    if (g.spawner < 0) return;
+    if (kill_it) ::kill(g.spawner, SIGKILL);
+    ::close(std::exchange(g.link, -1));
+    while (::waitpid(g.spawner, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    g.spawner = -1;
+}
+
+// Starts the spawner, under the lock: in a process group of its own, so
+// that a terminal's signals reach only the caller, which then ends it.
+void start_spawner() {
+    live_groups& g = live();
+    int sv[2];
+    if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, sv) != 0) die("cannot start the spawner: socketpair");
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    for (int fd : {0, 1, 2}) posix_spawn_file_actions_addopen(&fa, fd, "/dev/null", O_RDWR, 0);
+    posix_spawn_file_actions_adddup2(&fa, sv[1], 3);
+    posix_spawnattr_t at;
+    posix_spawnattr_init(&at);
+    sigset_t all, none;
     sigfillset(&all);
     sigdelset(&all, SIGKILL);
     sigdelset(&all, SIGSTOP);
-    return all;
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&at, &all);
+    posix_spawnattr_setsigmask(&at, &none);
+    posix_spawnattr_setpgroup(&at, 0);
+    posix_spawnattr_setflags(&at, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
+    const std::string path = program("spawner");
+    char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, path.c_str(), &fa, &at, argv, environ);
+    posix_spawnattr_destroy(&at);
+    posix_spawn_file_actions_destroy(&fa);
+    ::close(sv[1]);
+    if (rc != 0) {
+        ::close(sv[0]);
+        die("cannot start the spawner " + path, rc);
+    }
+    g.spawner = pid;
+    g.link = sv[0];
+    static const bool reaped_at_exit = [] {
+        std::atexit([] {
+            const std::lock_guard hold(live().lock);
+            end_spawner(false);
+        });
+        return true;
+    }();
+    (void)reaped_at_exit;
+}
+
+// Sends the request for one run with its descriptors; false when the
+// spawner is gone. Under the lock.
+bool ask(const std::string& request, const std::vector<int>& fds) {
+    alignas(cmsghdr) char control[CMSG_SPACE(4 * sizeof(int))] = {};
+    iovec iov{const_cast<char*>(request.data()), request.size()};
+    msghdr msg{};
+    msg.msg_iov = &iov;
+    msg.msg_iovlen = 1;
+    msg.msg_control = control;
+    msg.msg_controllen = CMSG_SPACE(fds.size() * sizeof(int));
+    cmsghdr* c = CMSG_FIRSTHDR(&msg);
+    c->cmsg_level = SOL_SOCKET;
+    c->cmsg_type = SCM_RIGHTS;
+    c->cmsg_len = CMSG_LEN(fds.size() * sizeof(int));
+    std::memcpy(CMSG_DATA(c), fds.data(), fds.size() * sizeof(int));
+    for (;;) {
+        if (::sendmsg(live().link, &msg, MSG_NOSIGNAL) >= 0) return true;
+        if (errno == EINTR) continue;
+        if (errno == EPIPE || errno == ECONNRESET) return false;
+        if (errno == EMSGSIZE) errno = E2BIG;
+        die("cannot start the program");
+    }
+}
+
+// Reads one whole message of type T from `fd`; false at its end.
+template <class T>
+bool hear(int fd, T& what) {
+    for (;;) {
+        const ssize_t r = ::recv(fd, &what, sizeof what, 0);
+        if (r == static_cast<ssize_t>(sizeof what)) return true;
+        if (r < 0 && errno == EINTR) continue;
+        return false;
+    }
+}
+
+// The request's bytes: its head, then the strings.
+std::string request_of(const std::string& path, const options& opt) {
+    wire::request rq{};
+    rq.limit_ms = opt.limit.count();
+    rq.address_space = opt.address_space;
+    rq.file_size = opt.output_limit != 0 && !opt.stdout_file.empty() && !opt.close_stdout ? opt.output_limit + 1 : 0;
+    rq.close_stdout = opt.close_stdout;
+    rq.args = static_cast<std::uint32_t>(opt.args.size());
+    std::string s(reinterpret_cast<const char*>(&rq), sizeof rq);
+    auto add = [&](const char* w) { s.append(w).push_back('\0'); };
+    add(path.c_str());
+    add(opt.cwd.c_str());
+    for (const std::string& a : opt.args) add(a.c_str());
+    for (char** e = environ; e && *e; ++e, ++rq.env) add(*e);
+    std::memcpy(s.data(), &rq, sizeof rq);
+    if (s.size() > wire::max_request) die("cannot start " + path, E2BIG);
+    return s;
 }
 
 void nonblocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
@@ -72,69 +177,64 @@ bool drain(int fd, std::string& s) {
     }
 }
 
-// The program's argument vector; the strings stay owned by the caller.
-std::vector<char*> argv_of(const std::string& path, const options& opt) {
-    std::vector<char*> argv{const_cast<char*>(path.c_str())};
-    for (const auto& a : opt.args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    return argv;
-}
-
-// In a child between fork and exec: sets the limit and the standard
-// descriptors, enters the working directory and executes the program; on
-// failure writes errno to `report` and exits. Async-signal-safe calls only.
-// Standard output that is already closed is as good as closed here, as
-// posix_spawn takes it.
-[[noreturn]] void exec_child(const char* path, char* const* argv, const rlimit& lim, const options& opt, const char* dir,
-                             int in, int out, int err, int report) {
-    struct sigaction dfl {};
-    dfl.sa_handler = SIG_DFL;
-    for (int sig = 1; sig < NSIG; ++sig)
-        if (sig != SIGKILL && sig != SIGSTOP) sigaction(sig, &dfl, nullptr);
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    bool ok = setpgid(0, 0) == 0 && setrlimit(RLIMIT_AS, &lim) == 0 && dup2(in, 0) == 0;
-    ok = ok && (opt.close_stdout ? ::close(1) == 0 || errno == EBADF : dup2(out, 1) == 1);
-    ok = ok && dup2(err, 2) == 2 && (!dir || chdir(dir) == 0);
-    if (ok) execve(path, argv, environ);
-    const int code = errno;
-    [[maybe_unused]] const ssize_t w = ::write(report, &code, sizeof code);
-    _exit(127);
-}
-
 }  // namespace
 
 void stop_all() {
     const std::lock_guard hold(live().lock);
     live().stopping = true;
     for (const pid_t pid : live().pids) ::kill(-pid, SIGKILL);
+    end_spawner(true);
+}
+
+int spawner_pid() {
+    const std::lock_guard hold(live().lock);
+    return live().spawner;
 }
 
 std::string program(std::string_view name) { return std::string(SUITE_BIN_DIR) + "/" + std::string(name); }
 
-process::process(const std::string& path, const options& opt)
-    : start_(clock::now()), limit_(opt.limit), on_written_(opt.on_written) {
+process::process(const std::string& path, const options& opt) : most_(opt.output_limit) {
     std::signal(SIGPIPE, SIG_IGN);
     int pin[2] = {-1, -1}, pout[2] = {-1, -1}, perr[2] = {-1, -1};
-    int file = -1;  // standard output's file, opened here so that both ways of starting take descriptors alone
+    int file = -1;  // standard output's file, opened here so that the spawner takes descriptors alone
+    int back[2] = {-1, -1};
     try {
         if (pipe2(pin, O_CLOEXEC) || pipe2(pout, O_CLOEXEC) || pipe2(perr, O_CLOEXEC)) die("pipe");
-        if (!opt.close_stdout && !opt.stdout_file.empty() &&
-            (file = ::open(opt.stdout_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)) < 0)
-            die("cannot open " + opt.stdout_file);
+        const std::string request = request_of(path, opt);
+        const std::lock_guard hold(live().lock);
+        // The file is made under the lock too: once stop_all() has run, the
+        // caller may be removing its directory, and no new file may appear.
+        if (live().stopping) throw std::runtime_error("cannot start " + path + ": stopping");
+        if (!opt.close_stdout && !opt.stdout_file.empty()) {
+            if ((file = ::open(opt.stdout_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)) < 0)
+                die("cannot open " + opt.stdout_file);
+            file_ = opt.stdout_file;
+        }
         const int in = opt.stdin_fd >= 0 ? opt.stdin_fd : pin[0];
         const int out = file >= 0 ? file : opt.stdout_fd >= 0 ? opt.stdout_fd : pout[1];
         const int err = opt.stderr_fd >= 0 ? opt.stderr_fd : opt.merge_stderr ? out : perr[1];
-        const std::lock_guard hold(live().lock);
-        if (live().stopping) throw std::runtime_error("cannot start " + path + ": stopping");
-        if (opt.address_space != 0)
-            fork_limited(path, opt, in, out, err);
-        else
-            spawn(path, opt, in, out, err);
+        // A spawner that has died (killed from outside) is replaced once.
+        wire::started st{-1, 0};
+        for (int attempt = 0;; ++attempt) {
+            if (live().stopping) throw std::runtime_error("cannot start " + path + ": stopping");
+            if (live().spawner < 0) start_spawner();
+            if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, back) != 0) die("socketpair");
+            std::vector<int> fds{back[1], in};
+            if (!opt.close_stdout) fds.push_back(out);
+            fds.push_back(err);
+            const bool sent = ask(request, fds);
+            ::close(std::exchange(back[1], -1));
+            if (sent && hear(back[0], st)) break;
+            ::close(std::exchange(back[0], -1));
+            end_spawner(true);
+            if (attempt == 1) throw std::runtime_error("cannot start " + path + ": the spawner ended");
+        }
+        if (st.pid < 0) die("cannot start " + path, st.error);
+        pid_ = st.pid;
+        reply_ = back[0];
         live().pids.insert(pid_);
     } catch (...) {
-        for (int fd : {pin[0], pin[1], pout[0], pout[1], perr[0], perr[1], file})
+        for (int fd : {pin[0], pin[1], pout[0], pout[1], perr[0], perr[1], file, back[0], back[1]})
             if (fd >= 0) ::close(fd);
         throw;
     }
@@ -148,122 +248,82 @@ process::process(const std::string& path, const options& opt)
     nonblocking(err_);
 }
 
-// Starts the program by posix_spawn with `in`, `out` and `err` as its
-// standard descriptors.
-void process::spawn(const std::string& path, const options& opt, int in, int out, int err) {
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, in, 0);
-    if (opt.close_stdout)
-        posix_spawn_file_actions_addclose(&fa, 1);
-    else
-        posix_spawn_file_actions_adddup2(&fa, out, 1);
-    posix_spawn_file_actions_adddup2(&fa, err, 2);
-    if (!opt.cwd.empty()) posix_spawn_file_actions_addchdir_np(&fa, opt.cwd.c_str());
-    posix_spawnattr_t at;
-    posix_spawnattr_init(&at);
-    const sigset_t all = catchable();
-    sigset_t none;
-    sigemptyset(&none);
-    posix_spawnattr_setsigdefault(&at, &all);
-    posix_spawnattr_setsigmask(&at, &none);
-    posix_spawnattr_setpgroup(&at, 0);
-    posix_spawnattr_setflags(&at, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
-    auto argv = argv_of(path, opt);
-    const int rc = posix_spawn(&pid_, path.c_str(), &fa, &at, argv.data(), environ);
-    posix_spawnattr_destroy(&at);
-    posix_spawn_file_actions_destroy(&fa);
-    if (rc != 0) {
-        errno = rc;
-        die("cannot start " + path);
-    }
-}
-
-// The same by fork and exec, with the address-space limit set in the child
-// before exec: posix_spawn cannot set a limit, and setting it in the caller
-// would bind every thread of the caller. Between fork and exec the child
-// makes only async-signal-safe calls; everything they need is prepared
-// before the fork. A failure there comes back as its errno through a pipe
-// that exec closes.
-void process::fork_limited(const std::string& path, const options& opt, int in, int out, int err) {
-    auto argv = argv_of(path, opt);
-    rlimit lim{};
-    if (getrlimit(RLIMIT_AS, &lim) != 0) die("getrlimit");
-    const rlim_t want = static_cast<rlim_t>(opt.address_space);
-    lim.rlim_cur = lim.rlim_max == RLIM_INFINITY ? want : std::min(want, lim.rlim_max);
-    lim.rlim_max = lim.rlim_cur;
-    const char* dir = opt.cwd.empty() ? nullptr : opt.cwd.c_str();
-    int report[2];
-    if (pipe2(report, O_CLOEXEC)) die("pipe");
-    const pid_t pid = fork();
-    if (pid < 0) {
-        const int code = errno;
-        ::close(report[0]);
-        ::close(report[1]);
-        errno = code;
-        die("fork");
-    }
-    if (pid == 0) exec_child(path.c_str(), argv.data(), lim, opt, dir, in, out, err, report[1]);
-    ::setpgid(pid, pid);  // also here, so the group exists before the child runs on; EACCES once it has exec'd
-    ::close(report[1]);
-    int code = 0;
-    ssize_t r;
-    while ((r = ::read(report[0], &code, sizeof code)) < 0 && errno == EINTR) {
-    }
-    ::close(report[0]);
-    if (r > 0) {
-        waitpid(pid, nullptr, 0);
-        errno = code;
-        die("cannot start " + path);
-    }
-    pid_ = pid;
-}
-
 process::~process() {
     for (int fd : {in_, out_, err_})
         if (fd >= 0) ::close(fd);
     if (pid_ > 0) {
-        kill(-pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
+        ::kill(-pid_, SIGKILL);
+        hear_end(true);  // reaped by the spawner
         forget(pid_);
     }
+    if (reply_ >= 0) ::close(reply_);
+}
+
+bool process::hear_end(bool wait) {
+    if (ended_) return true;
+    if (reply_ < 0) return false;
+    if (!wait) {
+        pollfd p{reply_, POLLIN, 0};
+        if (::poll(&p, 1, 0) <= 0) return false;
+    }
+    wire::ended e{};
+    if (!hear(reply_, e)) {
+        // The spawner is gone (stop_all ended it): the program with it.
+        ::close(std::exchange(reply_, -1));
+        end_.signal = SIGKILL;
+        ended_ = true;
+        return true;
+    }
+    ::close(std::exchange(reply_, -1));
+    if (WIFEXITED(e.status)) end_.status = WEXITSTATUS(e.status);
+    if (WIFSIGNALED(e.status)) end_.signal = WTERMSIG(e.status);
+    end_.timed_out = e.timed_out != 0;
+    end_.seconds = static_cast<double>(e.wall_ns) / 1e9;
+    end_.peak_kib = static_cast<long>(e.peak_kib);
+    ended_ = true;
+    return true;
+}
+
+void process::take(int& fd, std::string& into) {
+    if (fd < 0) return;
+    const bool open = drain(fd, into);
+    if (most_ != 0 && into.size() > most_) {
+        into.resize(most_);
+        cut_ = true;
+        if (!ended_) ::kill(-pid_, SIGKILL);
+    }
+    if (!open) ::close(std::exchange(fd, -1));
 }
 
 void process::write(std::string_view bytes) {
     while (!bytes.empty() && in_ >= 0) {
-        pollfd fds[3] = {{in_, POLLOUT, 0}, {out_, POLLIN, 0}, {err_, POLLIN, 0}};
-        int nf = 3;
-        if (out_ < 0) fds[1].fd = -1;
-        if (err_ < 0) fds[2].fd = -1;
-        auto left = limit_ - std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - start_);
-        if (left.count() <= 0) return;
-        if (poll(fds, nf, static_cast<int>(left.count())) < 0 && errno != EINTR) die("poll");
-        if (fds[1].revents && !drain(out_, got_out_)) ::close(std::exchange(out_, -1));
-        if (fds[2].revents && !drain(err_, got_err_)) ::close(std::exchange(err_, -1));
+        pollfd fds[4] = {{in_, POLLOUT, 0}, {out_, POLLIN, 0}, {err_, POLLIN, 0}, {reply_, POLLIN, 0}};
+        if (::poll(fds, 4, -1) < 0 && errno != EINTR) die("poll");
+        if (fds[1].revents) take(out_, got_out_);
+        if (fds[2].revents) take(err_, got_err_);
+        if (fds[3].revents && hear_end(false)) {
+            close_input();  // it has ended without reading the rest
+            return;
+        }
         if (fds[0].revents & (POLLERR | POLLHUP)) {
             close_input();  // the program stopped reading
             return;
         }
         if (fds[0].revents & POLLOUT) {
             ssize_t w = ::write(in_, bytes.data(), bytes.size());
-            if (w > 0) {
-                bytes.remove_prefix(static_cast<std::size_t>(w));
-                written_ += static_cast<std::size_t>(w);
-                if (on_written_) on_written_(written_);
-            } else if (w < 0 && errno == EPIPE) {
-                close_input();
-            }
+            if (w > 0) bytes.remove_prefix(static_cast<std::size_t>(w));
+            else if (w < 0 && errno == EPIPE) close_input();
         }
     }
 }
 
 std::string process::read_stdout(std::size_t n, std::chrono::milliseconds wait) {
-    const auto until = clock::now() + wait;
+    const auto until = std::chrono::steady_clock::now() + wait;
     while (out_ >= 0 && got_out_.size() < n) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - clock::now());
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
         pollfd fd{out_, POLLIN, 0};
-        if (poll(&fd, 1, static_cast<int>(left.count())) > 0 && !drain(out_, got_out_)) ::close(std::exchange(out_, -1));
+        if (poll(&fd, 1, static_cast<int>(left.count())) > 0) take(out_, got_out_);
     }
     return got_out_;
 }
@@ -274,43 +334,32 @@ void process::close_input() {
 
 result process::finish() {
     close_input();
-    result r;
-    while (out_ >= 0 || err_ >= 0) {
-        pollfd fds[2] = {{out_, POLLIN, 0}, {err_, POLLIN, 0}};
-        auto left = limit_ - std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - start_);
-        if (left.count() <= 0) {
-            r.timed_out = true;
-            kill(-pid_, SIGKILL);
-            break;
-        }
-        if (poll(fds, 2, static_cast<int>(left.count())) < 0 && errno != EINTR) die("poll");
-        if (fds[0].revents && !drain(out_, got_out_)) ::close(std::exchange(out_, -1));
-        if (fds[1].revents && !drain(err_, got_err_)) ::close(std::exchange(err_, -1));
+    // Its output until it has ended; the spawner kills its group then, so
+    // whatever is still in the pipes is all it wrote. A pipe held open by
+    // a process outside the group is left there.
+    while (!ended_) {
+        pollfd fds[3] = {{out_, POLLIN, 0}, {err_, POLLIN, 0}, {reply_, POLLIN, 0}};
+        if (::poll(fds, 3, -1) < 0 && errno != EINTR) die("poll");
+        if (fds[0].revents) take(out_, got_out_);
+        if (fds[1].revents) take(err_, got_err_);
+        if (fds[2].revents) hear_end(false);
     }
-    // Output closed, but the program may still run: keep to the limit. Its
-    // end is seen without reaping it, so that its group still exists while
-    // whatever it left running is killed with it.
-    for (;;) {
-        siginfo_t info{};
-        const int flags = WEXITED | WNOWAIT | (r.timed_out ? 0 : WNOHANG);
-        if (waitid(P_PID, static_cast<id_t>(pid_), &info, flags) == 0 ? info.si_pid == pid_ : errno != EINTR) break;
-        if (!r.timed_out && clock::now() - start_ > limit_) {
-            r.timed_out = true;
-            kill(-pid_, SIGKILL);
-            continue;
-        }
-        if (!r.timed_out) usleep(1000);
-    }
-    kill(-pid_, SIGKILL);
-    int st = 0;
-    rusage ru{};
-    while (wait4(pid_, &st, 0, &ru) < 0 && errno == EINTR) {
-    }
+    take(out_, got_out_);
+    take(err_, got_err_);
+    for (int* fd : {&out_, &err_})
+        if (*fd >= 0) ::close(std::exchange(*fd, -1));
     forget(std::exchange(pid_, -1));
-    r.seconds = std::chrono::duration<double>(clock::now() - start_).count();
-    r.peak_kib = ru.ru_maxrss;
-    if (WIFEXITED(st)) r.status = WEXITSTATUS(st);
-    if (WIFSIGNALED(st)) r.signal = WTERMSIG(st);
+    result r = end_;
+    // Its file may take one byte past the bound, which tells that the bound
+    // was passed; that byte goes.
+    if (most_ != 0 && !file_.empty()) {
+        struct stat st{};
+        if (::stat(file_.c_str(), &st) == 0 && static_cast<std::uint64_t>(st.st_size) > most_) {
+            cut_ = true;
+            if (::truncate(file_.c_str(), static_cast<off_t>(most_)) != 0) die("cannot cut " + file_);
+        }
+    }
+    r.output_cut = cut_;
     r.out = std::move(got_out_);
     r.err = std::move(got_err_);
     return r;

@@ -7,6 +7,11 @@
 // blocked and every signal at its default action, whatever the caller has
 // set for itself; the runner knows each group while it runs, so that
 // stop_all() can end them all at once.
+//
+// The programs are started by a small process of the runner's own, the
+// spawner (spawner.cpp), made at the first run: so a program's peak memory
+// and wall time are its own, however much memory the caller holds, and its
+// limits (time, address space, file size) are set in it alone.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -24,8 +29,9 @@ struct result {
     int status = -1;      // exit status, or -1 when ended by a signal
     int signal = 0;       // the signal that ended it, or 0
     bool timed_out = false;
-    double seconds = 0;   // wall time
-    long peak_kib = 0;    // peak resident memory
+    bool output_cut = false;  // stopped, or its writes refused, at options::output_limit
+    double seconds = 0;   // wall time, from its start to its end
+    long peak_kib = 0;    // its own peak resident memory (ru_maxrss)
 };
 
 // A limit no run reaches, some 24 days: the most milliseconds that a wait
@@ -46,15 +52,22 @@ struct options {
     // Set in the program alone, never in the caller, whose other threads
     // may be starting programs of their own.
     std::size_t address_space = 0;
-    // Told the bytes of input written to the program so far, after every
-    // write (a progress line's count).
-    std::function<void(std::size_t)> on_written;
+    // The most bytes of standard output and of standard error kept; 0: no
+    // bound. A program that writes more into a pipe is stopped there; into
+    // standard output's file (stdout_file), its writes past the bound fail
+    // (RLIMIT_FSIZE, which binds every file it writes). Either way the
+    // result says output_cut.
+    std::size_t output_limit = 0;
 };
 
 // Kills the process group of every program still running and refuses to
 // start any more: the way out of a caller that is being interrupted. Safe
 // to call from any thread, and more than once.
 void stop_all();
+
+// The spawner's process id, or -1 while there is none: a caller that
+// watches its own children tells it from what it started itself.
+int spawner_pid();
 
 // Full path of a program of the suite in the build tree.
 std::string program(std::string_view name);
@@ -79,15 +92,20 @@ public:
     result finish();
 
 private:
-    void spawn(const std::string& path, const options& opt, int in, int out, int err);
-    void fork_limited(const std::string& path, const options& opt, int in, int out, int err);
+    // Reads the spawner's word that the program has ended, if it is there
+    // (or, with `wait`, once it is); false when the spawner is gone.
+    bool hear_end(bool wait);
+    // Reads what is there of `fd` into `into`, within the output limit;
+    // closes it at its end.
+    void take(int& fd, std::string& into);
 
     int pid_ = -1, in_ = -1, out_ = -1, err_ = -1;
+    int reply_ = -1;  // the spawner's socket for this run
+    bool ended_ = false, cut_ = false;
     std::string got_out_, got_err_;
-    std::chrono::steady_clock::time_point start_;
-    std::chrono::milliseconds limit_;
-    std::function<void(std::size_t)> on_written_;
-    std::size_t written_ = 0;
+    result end_;      // the spawner's figures, once ended_
+    std::string file_;  // standard output's file, when it has one
+    std::size_t most_ = 0;
 };
 
 }  // namespace runner

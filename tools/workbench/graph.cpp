@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "answer_reader.hpp"
 #include "workbench.hpp"
 
 namespace workbench {
@@ -175,22 +176,22 @@ line_judgement judge_line(const method* m, const test_case& g, std::string_view 
     return j;
 }
 
-std::vector<test_case> read(scan& in) {
-    return each_case(in, [](scan& in) {
-        test_case g;
-        g.n = static_cast<i32>(in.i64(0, max_n, "n"));
-        const i64 m = in.i64(0, INT32_MAX, "m");
-        g.a.reserve(std::min<i32>(g.n, 1 << 16));
-        for (i32 i = 0; i < g.n; ++i) g.a.push_back(in.i64(0, max_cost, "jump price"));
-        g.edges.reserve(static_cast<std::size_t>(std::min<i64>(m, 1 << 16)));
-        for (i64 e = 0; e < m; ++e) {
-            const auto u = static_cast<i32>(in.i64(1, g.n, "edge endpoint") - 1);
-            const auto v = static_cast<i32>(in.i64(1, g.n, "edge endpoint") - 1);
-            g.edges.push_back({u, v, in.i64(0, max_cost, "weight")});
-        }
-        return g;
-    });
+test_case read_one(scan& in) {
+    test_case g;
+    g.n = static_cast<i32>(in.i64(0, max_n, "n"));
+    const i64 m = in.i64(0, INT32_MAX, "m");
+    g.a.reserve(std::min<i32>(g.n, 1 << 16));
+    for (i32 i = 0; i < g.n; ++i) g.a.push_back(in.i64(0, max_cost, "jump price"));
+    g.edges.reserve(static_cast<std::size_t>(std::min<i64>(m, 1 << 16)));
+    for (i64 e = 0; e < m; ++e) {
+        const auto u = static_cast<i32>(in.i64(1, g.n, "edge endpoint") - 1);
+        const auto v = static_cast<i32>(in.i64(1, g.n, "edge endpoint") - 1);
+        g.edges.push_back({u, v, in.i64(0, max_cost, "weight")});
+    }
+    return g;
 }
+
+std::vector<test_case> read(scan& in) { return each_case(in, read_one); }
 
 std::string text(const test_case& g) {
     std::string s = std::to_string(g.n) + " " + std::to_string(g.edges.size()) + "\n";
@@ -206,63 +207,90 @@ namespace {
 
 using namespace graph;
 
-class graph_bench : public cases_of<test_case> {
+// Every program's line against the exact one, test case by test case; of
+// the differences, the first ten per program are kept for the report.
+class graph_judge : public measure {
 public:
-    std::string measure(std::vector<outcome>& runs) const override {
-        const std::size_t t = tests.size();
-        const auto lines = answer_lines(runs, t);
-        const std::size_t mi = find(runs, measure_program);
-        const std::vector<std::string_view> none;
-        const auto& exact_lines = mi < runs.size() ? lines[mi] : none;
+    graph_judge(std::size_t cases, const std::vector<outcome>& runs)
+        : cases_(cases), mi_(find(runs, measure_program)), per_(runs.size()) {
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            per_[i].ran = runs[i].how == outcome::state::ran;
+            per_[i].m = method_of(runs[i].program);
+        }
+    }
 
+    void read(scan& in) override { g_ = read_one(in); }
+
+    void judge(std::vector<answer_reader>& outs) override {
+        ++k_;
+        std::string exact_line;
+        const bool have_exact = mi_ < outs.size() && outs[mi_].line(exact_line);
+        std::vector<i64> exact;
+        const bool exact_ok = have_exact && numbers(exact_line, exact) && exact.size() == std::size_t(g_.n);
+        exact_answered_ += have_exact;
+        for (std::size_t i = 0; i < outs.size(); ++i) {
+            if (i == mi_ || !per_[i].ran || !outs[i].line(line_)) continue;
+            ++per_[i].answered;
+            if (!have_exact) continue;
+            ++per_[i].compared;
+            if (line_ == exact_line || !exact_ok) continue;
+            if (++per_[i].differ <= shown) per_[i].found.push_back(difference(per_[i].m, line_, exact_line, exact));
+        }
+    }
+
+    std::string finish(std::vector<outcome>& runs) override {
         std::string s = "Exact answer: " + std::string(measure_program);
-        if (exact_lines.size() < t)
-            s += " answered " + std::to_string(exact_lines.size()) + " of " + std::to_string(t) +
+        if (exact_answered_ < cases_)
+            s += " answered " + std::to_string(exact_answered_) + " of " + std::to_string(cases_) +
                  " test cases; only those are compared";
         s += ".\n";
-        std::vector<std::vector<i64>> exact(exact_lines.size());
-        std::vector<char> exact_ok(exact_lines.size());
-        for (std::size_t k = 0; k < exact_lines.size(); ++k)
-            exact_ok[k] = numbers(exact_lines[k], exact[k]) && exact[k].size() == std::size_t(tests[k].n);
-
         for (std::size_t i = 0; i < runs.size(); ++i) {
-            if (i == mi || runs[i].how != outcome::state::ran) continue;
-            const method* m = method_of(runs[i].program);
-            const std::size_t compared = std::min(lines[i].size(), exact_lines.size());
-            std::vector<std::string> found;
-            for (std::size_t k = 0; k < compared; ++k) {
-                if (lines[i][k] == exact_lines[k] || !exact_ok[k]) continue;
-                const test_case& g = tests[k];
-                const line_judgement j = judge_line(m, g, lines[i][k], exact_lines[k], exact[k]);
-                std::string d = "  test case " + std::to_string(k + 1) + ": ";
-                if (j.kind == line_judgement::not_numbers) {
-                    found.push_back(d + "the line is not " + std::to_string(g.n) + " numbers");
-                    continue;
-                }
-                if (j.kind == line_judgement::other_blanks) {
-                    found.push_back(d + "the same numbers, other blanks");
-                    continue;
-                }
-                auto value_text = [](i64 x, i64 nr) { return std::to_string(x) + (x == nr ? " (no route)" : ""); };
-                d += std::to_string(j.differing) + " of " + std::to_string(g.n) +
-                     (j.differing == 1 ? " vertices differs; vertex " : " vertices differ; vertex ") +
-                     std::to_string(j.first + 1) + ": " + value_text(j.got, m ? m->none : -1) + ", exact " +
-                     value_text(j.want, method_of(measure_program)->none) + "; ";
-                found.push_back(d + (j.explained ? std::string(m->reason) : "not explained by its method"));
-            }
-            runs[i].differ = std::to_string(found.size());
-            s += differences(runs[i].program, compared, found);
+            runs[i].answered = i == mi_ ? exact_answered_ : per_[i].answered;
+            if (i == mi_ || !per_[i].ran) continue;
+            const one& p = per_[i];
+            runs[i].differ = std::to_string(p.differ);
+            s += differences(runs[i].program, p.compared, p.differ, p.found);
         }
         return s;
     }
+
+private:
+    static constexpr std::size_t shown = 10;
+
+    struct one {
+        bool ran = false;
+        const method* m = nullptr;
+        std::size_t answered = 0, compared = 0, differ = 0;
+        std::vector<std::string> found;
+    };
+
+    // How `line`, a method's line for the current test case, differs from
+    // the exact one.
+    std::string difference(const method* m, std::string_view line, std::string_view exact_line,
+                           const std::vector<i64>& exact) const {
+        const line_judgement j = judge_line(m, g_, line, exact_line, exact);
+        std::string d = "  test case " + std::to_string(k_) + ": ";
+        if (j.kind == line_judgement::not_numbers) return d + "the line is not " + std::to_string(g_.n) + " numbers";
+        if (j.kind == line_judgement::other_blanks) return d + "the same numbers, other blanks";
+        auto value_text = [](i64 x, i64 nr) { return std::to_string(x) + (x == nr ? " (no route)" : ""); };
+        d += std::to_string(j.differing) + " of " + std::to_string(g_.n) +
+             (j.differing == 1 ? " vertices differs; vertex " : " vertices differ; vertex ") +
+             std::to_string(j.first + 1) + ": " + value_text(j.got, m ? m->none : -1) + ", exact " +
+             value_text(j.want, method_of(measure_program)->none) + "; ";
+        return d + (j.explained ? std::string(m->reason) : "not explained by its method");
+    }
+
+    std::size_t cases_, mi_;
+    std::vector<one> per_;
+    test_case g_;
+    std::size_t k_ = 0, exact_answered_ = 0;
+    std::string line_;
 };
 
 }  // namespace
 
-std::unique_ptr<cases_read> read_graph(scan& in) {
-    auto wb = std::make_unique<graph_bench>();
-    wb->tests = graph::read(in);
-    return wb;
+std::unique_ptr<measure> graph_measure(std::size_t cases, const std::vector<outcome>& runs) {
+    return std::make_unique<graph_judge>(cases, runs);
 }
 
 }  // namespace workbench

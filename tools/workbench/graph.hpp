@@ -76,6 +76,9 @@ struct line_judgement {
 line_judgement judge_line(const method* m, const test_case& g, std::string_view line, std::string_view exact_line,
                           const std::vector<i64>& exact);
 
+// Reads one test case; throws frame::input_error.
+test_case read_one(scan& in);
+
 // Reads every test case of the input; throws frame::input_error.
 std::vector<test_case> read(scan& in);
 

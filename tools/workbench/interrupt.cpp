@@ -104,12 +104,24 @@ void done() {
 }
 
 std::string hold_new(const std::function<std::string()>& make) {
-    const std::lock_guard h(held().lock);
-    // On the way out nothing new is made: it would outlive the clearing.
-    if (held().state == held_paths::leaving) throw std::runtime_error("stopping");
+    std::unique_lock h(held().lock);
+    if (held().state == held_paths::leaving) {
+        // The held paths may be gone already: nothing new is made.
+        h.unlock();
+        for (;;) ::pause();
+    }
     std::string path = make();
     held().paths.insert(path);
     return path;
+}
+
+void uninterrupted(const std::function<void()>& step) {
+    std::unique_lock h(held().lock);
+    if (held().state == held_paths::leaving) {
+        h.unlock();
+        for (;;) ::pause();
+    }
+    step();
 }
 
 void release(const std::string& path) {

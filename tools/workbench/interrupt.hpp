@@ -27,8 +27,14 @@ void done();
 
 // Makes a file or directory by `make`, which returns its path, and holds
 // it: it is removed on the way out until it is released. The way out cannot
-// come between the making and the holding. What `make` throws passes on.
+// come between the making and the holding; once it has begun, nothing is
+// made and this waits for the end. What `make` throws passes on.
 std::string hold_new(const std::function<std::string()>& make);
 void release(const std::string& path);
+
+// Runs `step` whole: the way out waits for it to end (so a set of renames
+// is done entirely or not at all). When the way out has begun already,
+// `step` does not run, and this waits for the end.
+void uninterrupted(const std::function<void()>& step);
 
 }  // namespace workbench::interrupt

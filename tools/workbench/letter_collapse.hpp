@@ -22,6 +22,9 @@ struct test_case {
 // as the format tells it: quadratic, a model and no method.
 std::string walk(std::string word);
 
+// Reads one test case; throws frame::input_error.
+test_case read_one(scan& in);
+
 // Reads every test case of the input; throws frame::input_error.
 std::vector<test_case> read(scan& in);
 

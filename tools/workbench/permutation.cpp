@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "answer_reader.hpp"
 #include "workbench.hpp"
 
 namespace workbench {
@@ -64,37 +65,31 @@ verdict judge(const test_case& g, const answer& a) {
 
 namespace {
 
-// permfix_exhaustive's numbers run on without newlines and a test case
-// without a valid answer prints none, so its answers are cut by count.
-std::vector<answer> stream_answers(const std::vector<test_case>& tests, const outcome& o) {
-    std::vector<answer> out(tests.size());
-    std::vector<i64> all;
-    if (o.how != outcome::state::ran || !numbers(o.r.out, all)) return out;
-    const std::size_t failed = failed_case(o);
-    const bool finished = !o.r.timed_out && o.r.status == 0;
-    std::size_t at = 0;
-    for (std::size_t k = 0; k < tests.size(); ++k) {
-        if (failed != 0 && k + 1 >= failed) break;
-        const std::size_t need = tests[k].answerable ? tests[k].p.size() : 0;
-        if (all.size() - at < need) break;
-        // An empty answer shows only by what comes after it.
-        if (need == 0 && at == all.size() && !finished && failed == 0) break;
-        out[k].present = true;
-        out[k].q.assign(all.begin() + static_cast<std::ptrdiff_t>(at), all.begin() + static_cast<std::ptrdiff_t>(at + need));
-        at += need;
+// The next answer of a run from its output `src`, to test case g.
+// permfix_exhaustive's numbers run on without newlines (`by_count`) and a
+// test case without a valid answer prints none, so its answers are cut by
+// count; an empty one shows only by what comes after it, or by a run that
+// ended well or named the test case where it stopped (`ended`).
+answer next_answer(const test_case& g, answer_reader& src, bool by_count, bool ended) {
+    answer a;
+    if (by_count) {
+        const std::size_t need = g.answerable ? g.p.size() : 0;
+        if (need == 0 && !ended && src.at_end()) {
+            src.stop();
+            return a;
+        }
+        a.present = src.numbers(need, a.q);
+        return a;
     }
-    return out;
+    std::string line;
+    if (!src.line(line)) return a;
+    a.present = true;
+    if (!numbers(line, a.q)) a.q.assign(1, 0);  // not numbers: judged not a permutation
+    return a;
 }
 
-std::vector<answer> line_answers(const std::vector<test_case>& tests, const outcome& o) {
-    std::vector<answer> out(tests.size());
-    const auto lines = answer_lines(o, tests.size());
-    for (std::size_t k = 0; k < lines.size(); ++k) {
-        out[k].present = true;
-        if (!numbers(lines[k], out[k].q)) out[k].q.assign(1, 0);  // not numbers: judged not a permutation
-    }
-    return out;
-}
+// True when the run ended well or named the test case it stopped at.
+bool ended_clearly(const outcome& o) { return (!o.r.timed_out && o.r.status == 0) || failed_case(o) != 0; }
 
 // True when q keeps the value of every position that is not mismatched.
 bool keeps_matched(const test_case& g, const answer& a) {
@@ -144,7 +139,10 @@ const method methods[] = {
 }  // namespace
 
 std::vector<answer> answers(const std::vector<test_case>& tests, const outcome& o) {
-    return o.program == exhaustive ? stream_answers(tests, o) : line_answers(tests, o);
+    workbench::answer_reader src(o, tests.size());
+    std::vector<answer> out;
+    for (const test_case& g : tests) out.push_back(next_answer(g, src, o.program == exhaustive, ended_clearly(o)));
+    return out;
 }
 
 std::string_view reason(std::string_view program, const test_case& g, const answer& a, const verdict& v) {
@@ -157,27 +155,26 @@ std::string_view reason(std::string_view program, const test_case& g, const answ
     return {};
 }
 
-std::vector<test_case> read(scan& in) {
-    return each_case(in, [](scan& in) {
-        test_case g;
-        const auto n = static_cast<i32>(in.i64(0, INT32_MAX, "n"));
-        g.p.reserve(std::min<i32>(n, 1 << 16));
-        for (i32 i = 0; i < n; ++i) g.p.push_back(static_cast<i32>(in.i64(1, n, "p value") - 1));
-        std::vector<char> seen(static_cast<std::size_t>(n));
-        for (i32 v : g.p) {
-            if (seen[v])
-                frame::fail("p value ", v + 1, " occurs twice; p must be a permutation of 1..", n);
-            seen[v] = 1;
-        }
-        const i64 bad_count = in.i64(0, INT32_MAX, "k");
-        g.bad.assign(static_cast<std::size_t>(n), 0);
-        for (i64 j = 0; j < bad_count; ++j) g.bad[in.i64(1, n, "bad position") - 1] = 1;
-        const auto bad = std::count(g.bad.begin(), g.bad.end(), 1);
-        g.answerable = bad != 1 && n - bad != 1;
-        for (i32 i = 0; i < n; ++i) g.mismatched += g.bad[i] != g.bad[g.p[i]];
-        return g;
-    });
+test_case read_one(scan& in) {
+    test_case g;
+    const auto n = static_cast<i32>(in.i64(0, INT32_MAX, "n"));
+    g.p.reserve(std::min<i32>(n, 1 << 16));
+    for (i32 i = 0; i < n; ++i) g.p.push_back(static_cast<i32>(in.i64(1, n, "p value") - 1));
+    std::vector<char> seen(static_cast<std::size_t>(n));
+    for (i32 v : g.p) {
+        if (seen[v]) frame::fail("p value ", v + 1, " occurs twice; p must be a permutation of 1..", n);
+        seen[v] = 1;
+    }
+    const i64 bad_count = in.i64(0, INT32_MAX, "k");
+    g.bad.assign(static_cast<std::size_t>(n), 0);
+    for (i64 j = 0; j < bad_count; ++j) g.bad[in.i64(1, n, "bad position") - 1] = 1;
+    const auto bad = std::count(g.bad.begin(), g.bad.end(), 1);
+    g.answerable = bad != 1 && n - bad != 1;
+    for (i32 i = 0; i < n; ++i) g.mismatched += g.bad[i] != g.bad[g.p[i]];
+    return g;
 }
+
+std::vector<test_case> read(scan& in) { return each_case(in, read_one); }
 
 std::string text(const test_case& g) {
     const std::size_t n = g.p.size();
@@ -201,81 +198,101 @@ namespace {
 
 using namespace permutation;
 
-class permutation_bench : public cases_of<test_case> {
+// Every answer judged, test case by test case, against the least change
+// count or its lower bound; the blocks of the first 20 test cases with
+// something to note are kept for the report.
+class permutation_judge : public measure {
 public:
-    std::string measure(std::vector<outcome>& runs) const override {
-        const std::size_t t = tests.size();
-        std::vector<std::vector<answer>> answers;
-        std::size_t ei = runs.size();
-        for (std::size_t i = 0; i < runs.size(); ++i) {
-            answers.push_back(permutation::answers(tests, runs[i]));
-            if (runs[i].program == exhaustive) ei = i;
-            runs[i].answered = static_cast<std::size_t>(
-                std::count_if(answers[i].begin(), answers[i].end(), [](const answer& a) { return a.present; }));
+    permutation_judge(std::size_t cases, const std::vector<outcome>& runs)
+        : cases_(cases), ei_(find(runs, exhaustive)), answered_(runs.size()), differ_(runs.size()) {
+        for (const outcome& o : runs) {
+            programs_.push_back(o.program);
+            ran_.push_back(o.how == outcome::state::ran);
+            ended_.push_back(ended_clearly(o));
         }
-        std::vector<std::size_t> differ(runs.size());
-        std::vector<std::string> blocks;
-        std::size_t listed_out = 0;
-        for (std::size_t k = 0; k < t; ++k) {
-            const test_case& g = tests[k];
-            std::vector<verdict> vs;
-            for (std::size_t i = 0; i < runs.size(); ++i) vs.push_back(judge(g, answers[i][k]));
-            std::string head = "test case " + std::to_string(k + 1) + ", n = " + std::to_string(g.p.size()) + ": ";
-            bool exact = false;
-            i64 least = g.mismatched;
-            if (!g.answerable) {
-                head += "no valid answer exists (a class of one position)";
-            } else if (ei < runs.size() && vs[ei].valid) {
-                exact = true;
-                least = vs[ei].changes;
-                head += "least change count " + std::to_string(least) + " (" + std::string(exhaustive) + ")";
-            } else {
-                head += "least change count at least " + std::to_string(least) + " (mismatched positions)";
-            }
-            bool notable = false;
-            std::string body;
-            for (std::size_t i = 0; i < runs.size(); ++i) {
-                if (runs[i].how != outcome::state::ran) continue;
-                verdict& v = vs[i];
-                if (v.valid && v.changes > least) {
-                    if (exact) {
-                        v.fits = false;
-                        v.text += ", " + std::to_string(v.changes - least) + " above the least";
-                    } else {
-                        v.text += ", above the bound";
-                        notable = true;
-                    }
-                }
-                if (answers[i][k].present && !v.fits) {
-                    ++differ[i];
+    }
+
+    void read(scan& in) override { g_ = read_one(in); }
+
+    void judge(std::vector<answer_reader>& outs) override {
+        ++k_;
+        std::vector<verdict> vs;
+        std::vector<char> present;
+        for (std::size_t i = 0; i < outs.size(); ++i) {
+            const answer a = next_answer(g_, outs[i], programs_[i] == exhaustive, ended_[i]);
+            answered_[i] += a.present;
+            present.push_back(a.present);
+            vs.push_back(judge_answer(g_, a));
+        }
+        std::string head = "test case " + std::to_string(k_) + ", n = " + std::to_string(g_.p.size()) + ": ";
+        bool exact = false;
+        i64 least = g_.mismatched;
+        if (!g_.answerable) {
+            head += "no valid answer exists (a class of one position)";
+        } else if (ei_ < vs.size() && vs[ei_].valid) {
+            exact = true;
+            least = vs[ei_].changes;
+            head += "least change count " + std::to_string(least) + " (" + std::string(exhaustive) + ")";
+        } else {
+            head += "least change count at least " + std::to_string(least) + " (mismatched positions)";
+        }
+        bool notable = false;
+        std::string body;
+        for (std::size_t i = 0; i < vs.size(); ++i) {
+            if (!ran_[i]) continue;
+            verdict& v = vs[i];
+            if (v.valid && v.changes > least) {
+                if (exact) {
+                    v.fits = false;
+                    v.text += ", " + std::to_string(v.changes - least) + " above the least";
+                } else {
+                    v.text += ", above the bound";
                     notable = true;
                 }
-                body += "  " + runs[i].program + std::string(22 - std::min<std::size_t>(20, runs[i].program.size()), ' ') +
-                        v.text + "\n";
             }
-            if (t > 20 && !notable) continue;
-            if (blocks.size() == 20) {
-                ++listed_out;
-                continue;
+            if (present[i] && !v.fits) {
+                ++differ_[i];
+                notable = true;
             }
-            blocks.push_back(head + "\n" + body);
+            body += "  " + programs_[i] + std::string(22 - std::min<std::size_t>(20, programs_[i].size()), ' ') + v.text + "\n";
         }
-        for (std::size_t i = 0; i < runs.size(); ++i) runs[i].differ = std::to_string(differ[i]);
+        if (cases_ > 20 && !notable) return;
+        if (blocks_.size() == 20) {
+            ++listed_out_;
+            return;
+        }
+        blocks_.push_back(head + "\n" + body);
+    }
+
+    std::string finish(std::vector<outcome>& runs) override {
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            runs[i].answered = answered_[i];
+            runs[i].differ = std::to_string(differ_[i]);
+        }
         std::string s;
-        if (t > 20) s += "Test cases where an answer differs or lies above the lower bound, the first 20:\n";
-        for (std::size_t j = 0; j < blocks.size(); ++j) s += (j ? "\n" : "") + blocks[j];
-        if (listed_out) s += "and " + std::to_string(listed_out) + " more test cases\n";
-        if (t > 20 && blocks.empty()) s += "none\n";
+        if (cases_ > 20) s += "Test cases where an answer differs or lies above the lower bound, the first 20:\n";
+        for (std::size_t j = 0; j < blocks_.size(); ++j) s += (j ? "\n" : "") + blocks_[j];
+        if (listed_out_) s += "and " + std::to_string(listed_out_) + " more test cases\n";
+        if (cases_ > 20 && blocks_.empty()) s += "none\n";
         return s;
     }
+
+private:
+    static verdict judge_answer(const test_case& g, const answer& a) { return permutation::judge(g, a); }
+
+    std::size_t cases_, ei_;
+    std::vector<std::string> programs_;
+    std::vector<char> ran_, ended_;
+    std::vector<std::size_t> answered_, differ_;
+    std::vector<std::string> blocks_;
+    std::size_t listed_out_ = 0, k_ = 0;
+    test_case g_;
 };
 
 }  // namespace
 
-std::unique_ptr<cases_read> read_permutation(scan& in) {
-    auto wb = std::make_unique<permutation_bench>();
-    wb->tests = permutation::read(in);
-    return wb;
+std::unique_ptr<measure> permutation_measure(std::size_t cases, const std::vector<outcome>& runs) {
+    return std::make_unique<permutation_judge>(cases, runs);
 }
 
 }  // namespace workbench

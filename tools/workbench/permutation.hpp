@@ -56,6 +56,9 @@ std::vector<answer> answers(const std::vector<test_case>& tests, const outcome& 
 // does not account for it.
 std::string_view reason(std::string_view program, const test_case& g, const answer& a, const verdict& v);
 
+// Reads one test case; throws frame::input_error.
+test_case read_one(scan& in);
+
 // Reads every test case of the input; throws frame::input_error.
 std::vector<test_case> read(scan& in);
 

@@ -17,6 +17,9 @@ namespace workbench {
 class scan {
 public:
     explicit scan(std::string_view text) : text_(text) {}
+    // A piece of a larger input that starts on line `first_line` of it, so
+    // that messages name the larger input's lines.
+    scan(std::string_view text, long first_line) : text_(text), line_(first_line), token_line_(first_line) {}
 
     // Next token, empty at the end of the input.
     std::string_view token() {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "answer_reader.hpp"
 #include "workbench.hpp"
 
 namespace workbench {
@@ -56,7 +57,7 @@ std::string text_reading_reason(const counts& c, i64 got) {
 }
 
 void read_log(scan& in, std::vector<std::string_view>& records) {
-    const i64 n = frame::reader::parse<i64>(in.word());
+    const i64 n = frame::reader::parse<std::int32_t>(in.word());
     records.clear();
     for (i64 i = 0; i < n; ++i) {
         const std::string_view r = in.word();
@@ -85,44 +86,66 @@ namespace {
 
 using namespace top_solvers;
 
-class top_solvers_bench : public cases_of<counts> {
+// The two counts side by side, test case by test case; the first 20 rows
+// worth listing are kept for the report.
+class top_solvers_judge : public measure {
 public:
-    std::string measure(std::vector<outcome>& runs) const override {
-        const std::size_t t = tests.size();
-        const auto lines = answer_lines(runs, t);
-        const std::size_t mi = find(runs, "topsolvers_map"), ti = find(runs, "topsolvers_table");
-        if (mi == runs.size() || ti == runs.size()) return "";
-        const std::size_t both = std::min(lines[mi].size(), lines[ti].size());
-        const std::size_t wk = 11, wm = runs[mi].program.size() + 2, wt = runs[ti].program.size() + 2;
-        auto cell = [](std::string s, std::size_t w) { return std::string(w > s.size() ? w - s.size() : 0, ' ') + s; };
-        std::string rows;
-        std::size_t differ = 0, listed = 0, unlisted = 0;
-        for (std::size_t k = 0; k < std::max(lines[mi].size(), lines[ti].size()); ++k) {
-            const std::string m = k < lines[mi].size() ? std::string(lines[mi][k]) : "-";
-            const std::string tb = k < lines[ti].size() ? std::string(lines[ti][k]) : "-";
-            std::string why;
-            if (k < both && m != tb) {
-                ++differ;
-                why = reasons(tests[k], lines[mi][k], lines[ti][k]);
+    top_solvers_judge(std::size_t cases, const std::vector<outcome>& runs)
+        : cases_(cases), mi_(find(runs, "topsolvers_map")), ti_(find(runs, "topsolvers_table")), lines_(runs.size()) {}
+
+    // The counts only where there are runs to judge: reading alone checks
+    // the log.
+    void read(scan& in) override {
+        read_log(in, records_);
+        if (!lines_.empty()) c_ = count_all(records_);
+    }
+
+    void judge(std::vector<answer_reader>& outs) override {
+        ++k_;
+        if (mi_ == outs.size() || ti_ == outs.size()) return;
+        const bool has_m = outs[mi_].line(m_), has_t = outs[ti_].line(t_);
+        lines_[mi_] += has_m;
+        lines_[ti_] += has_t;
+        if (!has_m && !has_t) return;
+        std::string why;
+        if (has_m && has_t) {
+            ++both_;
+            if (m_ != t_) {
+                ++differ_;
+                why = reasons(c_, m_, t_);
             }
-            if (t > 20 && why.empty()) continue;
-            if (listed == 20) {
-                ++unlisted;
-                continue;
-            }
-            ++listed;
-            rows += cell(std::to_string(k + 1), wk) + cell(m, wm) + cell(tb, wt) + (why.empty() ? "" : "  " + why) + "\n";
         }
-        if (both > 0) runs[mi].differ = runs[ti].differ = std::to_string(differ);
+        if (cases_ > 20 && why.empty()) return;
+        if (listed_ == 20) {
+            ++unlisted_;
+            return;
+        }
+        ++listed_;
+        rows_ += cell(std::to_string(k_), wk) + cell(has_m ? m_ : "-", wm_) + cell(has_t ? t_ : "-", wt_) +
+                 (why.empty() ? "" : "  " + why) + "\n";
+    }
+
+    std::string finish(std::vector<outcome>& runs) override {
+        for (std::size_t i = 0; i < runs.size(); ++i) runs[i].answered = lines_[i];
+        if (mi_ == runs.size() || ti_ == runs.size()) return "";
+        if (both_ > 0) runs[mi_].differ = runs[ti_].differ = std::to_string(differ_);
         std::string s;
-        if (!rows.empty()) s = cell("test case", wk) + cell(runs[mi].program, wm) + cell(runs[ti].program, wt) + "\n" + rows;
-        if (unlisted) s += "and " + std::to_string(unlisted) + " more test cases that differ\n";
-        s += "The counts differ in " + std::to_string(differ) + " of " + std::to_string(both) +
-             (both == 1 ? " test case answered by both.\n" : " test cases answered by both.\n");
+        if (!rows_.empty())
+            s = cell("test case", wk) + cell(runs[mi_].program, wm_) + cell(runs[ti_].program, wt_) + "\n" + rows_;
+        if (unlisted_) s += "and " + std::to_string(unlisted_) + " more test cases that differ\n";
+        s += "The counts differ in " + std::to_string(differ_) + " of " + std::to_string(both_) +
+             (both_ == 1 ? " test case answered by both.\n" : " test cases answered by both.\n");
         return s;
     }
 
 private:
+    static constexpr std::size_t wk = 11, wm_ = std::string_view("topsolvers_map").size() + 2,
+                                 wt_ = std::string_view("topsolvers_table").size() + 2;
+
+    static std::string cell(const std::string& s, std::size_t w) {
+        return std::string(w > s.size() ? w - s.size() : 0, ' ') + s;
+    }
+
     // Why the map count and the table count of a log differ, or that
     // neither reading gives what was printed.
     static std::string reasons(const counts& c, std::string_view map_line, std::string_view table_line) {
@@ -133,18 +156,19 @@ private:
         const std::string why = tv[0] == c.exact() ? text_reading_reason(c, mv[0]) : "";
         return why.empty() ? "not explained by either reading" : why;
     }
+
+    std::size_t cases_, mi_, ti_;
+    std::vector<std::size_t> lines_;
+    std::vector<std::string_view> records_;
+    counts c_;
+    std::string m_, t_, rows_;
+    std::size_t k_ = 0, both_ = 0, differ_ = 0, listed_ = 0, unlisted_ = 0;
 };
 
 }  // namespace
 
-std::unique_ptr<cases_read> read_top_solvers(scan& in) {
-    auto wb = std::make_unique<top_solvers_bench>();
-    std::vector<std::string_view> records;
-    wb->tests = each_case(in, [&](scan& in) {
-        read_log(in, records);
-        return count_all(records);
-    });
-    return wb;
+std::unique_ptr<measure> top_solvers_measure(std::size_t cases, const std::vector<outcome>& runs) {
+    return std::make_unique<top_solvers_judge>(cases, runs);
 }
 
 }  // namespace workbench

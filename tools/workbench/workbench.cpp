@@ -1,5 +1,4 @@
 // What the tools share of running the programs and reading their inputs.
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -76,37 +75,31 @@ std::string some(const std::vector<i64>& items, std::size_t shown) {
     return s;
 }
 
-std::string differences(std::string_view program, std::size_t compared, const std::vector<std::string>& found) {
+std::string differences(std::string_view program, std::size_t compared, std::size_t differ,
+                        const std::vector<std::string>& found) {
     const std::string cases = std::to_string(compared) + (compared == 1 ? " test case" : " test cases");
     std::string s = std::string(program) + ": ";
     if (compared == 0) return s + "no test case to compare\n";
-    if (found.empty()) return s + "no difference in " + cases + "\n";
-    s += std::to_string(found.size()) + " of " + cases + (found.size() == 1 ? " differs\n" : " differ\n");
-    constexpr std::size_t shown = 10;
-    for (std::size_t j = 0; j < found.size() && j < shown; ++j) s += found[j] + "\n";
-    if (found.size() > shown) s += "  and " + std::to_string(found.size() - shown) + " more\n";
+    if (differ == 0) return s + "no difference in " + cases + "\n";
+    s += std::to_string(differ) + " of " + cases + (differ == 1 ? " differs\n" : " differ\n");
+    for (const std::string& f : found) s += f + "\n";
+    if (differ > found.size()) s += "  and " + std::to_string(differ - found.size()) + " more\n";
     return s;
 }
 
-std::unique_ptr<cases_read> read_cases(const problem& pb, std::string_view text) {
-    scan in(text);
-    try {
-        return pb.read(in);
-    } catch (const frame::input_error& e) {
-        const std::string where = in.current == 0 ? "count of test cases" : "test case " + std::to_string(in.current);
-        throw refusal{where + ": " + e.what() + " (line " + std::to_string(in.line()) + ")"};
-    }
+refusal bad_input(const scan& in, const frame::input_error& e) {
+    const std::string where = in.current == 0 ? "count of test cases" : "test case " + std::to_string(in.current);
+    return {where + ": " + e.what() + " (line " + std::to_string(in.line()) + ")"};
 }
+
+bool built(const std::string& name) { return ::access(runner::program(name).c_str(), X_OK) == 0; }
 
 outcome run_one(const std::string& name, std::string_view input, const runner::options& opt) {
     outcome o;
     o.program = name;
     const std::string path = runner::program(name);
-    if (::access(path.c_str(), X_OK) != 0) return o;
+    if (!built(name)) return o;
     try {
-        rusage self{};
-        ::getrusage(RUSAGE_SELF, &self);
-        o.own_peak_kib = self.ru_maxrss;
         o.r = runner::run(path, input, opt);
         o.how = outcome::state::ran;
     } catch (const std::exception& e) {

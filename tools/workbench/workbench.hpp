@@ -23,53 +23,52 @@ struct outcome {
     enum class state { not_built, not_started, ran } how = state::not_built;
     std::string why_not_started;
     runner::result r;
-    // A started program's peak memory shows no less than the workbench's
-    // own peak when it was started, so a peak up to that is only a bound.
-    long own_peak_kib = 0;
     // Filled by the problem's measure.
     std::size_t answered = 0;
     std::string differ = "-";  // the table's last column
 };
 
-// A problem's test cases as read from the input, and its measure.
-class cases_read {
+class answer_reader;
+
+// A problem's measure of the runs' answers, fed the input's test cases one
+// at a time, so that it holds one test case and a summary, never the whole
+// input.
+class measure {
 public:
-    virtual ~cases_read() = default;
-    virtual std::size_t cases() const = 0;
+    virtual ~measure() = default;
+    // Reads the next test case from `in`; throws frame::input_error on what
+    // it cannot read.
+    virtual void read(scan& in) = 0;
+    // Judges each run's answer to the test case read last; `outs` holds
+    // every run's output, in the order of the runs.
+    virtual void judge(std::vector<answer_reader>& outs) = 0;
     // Sets `answered` and `differ` of every run and returns the text that
     // follows the table.
-    virtual std::string measure(std::vector<outcome>& runs) const = 0;
-};
-
-// Test cases read as a list of T.
-template <class T>
-class cases_of : public cases_read {
-public:
-    std::vector<T> tests;
-    std::size_t cases() const override { return tests.size(); }
+    virtual std::string finish(std::vector<outcome>& runs) = 0;
 };
 
 struct problem {
     std::string_view name;
     std::vector<std::string> programs;
-    // Reads the whole input; throws frame::input_error on what it cannot read.
-    std::unique_ptr<cases_read> (*read)(scan& in);
+    // The measure of `runs` on an input of `cases` test cases; with no runs,
+    // one that only reads the test cases.
+    std::unique_ptr<measure> (*make)(std::size_t cases, const std::vector<outcome>& runs);
 };
 
-std::unique_ptr<cases_read> read_graph(scan& in);
-std::unique_ptr<cases_read> read_permutation(scan& in);
-std::unique_ptr<cases_read> read_letter_collapse(scan& in);
-std::unique_ptr<cases_read> read_top_solvers(scan& in);
+std::unique_ptr<measure> graph_measure(std::size_t cases, const std::vector<outcome>& runs);
+std::unique_ptr<measure> permutation_measure(std::size_t cases, const std::vector<outcome>& runs);
+std::unique_ptr<measure> letter_collapse_measure(std::size_t cases, const std::vector<outcome>& runs);
+std::unique_ptr<measure> top_solvers_measure(std::size_t cases, const std::vector<outcome>& runs);
 
 inline const std::vector<problem>& problems() {
     static const std::vector<problem> all = {
         {"graph_jumps",
          {"jumpdist_setsweep", "jumpdist_fullscan", "jumpdist_top50", "jumpdist_matrix", "jumpdist_edgeonly",
           "jumpdist_sortedsweep"},
-         read_graph},
-        {"permutation", {"permfix_classmatch", "permfix_dequepair", "permfix_exhaustive"}, read_permutation},
-        {"letter_collapse", {"lettercollapse"}, read_letter_collapse},
-        {"top_solvers", {"topsolvers_map", "topsolvers_table"}, read_top_solvers},
+         graph_measure},
+        {"permutation", {"permfix_classmatch", "permfix_dequepair", "permfix_exhaustive"}, permutation_measure},
+        {"letter_collapse", {"lettercollapse"}, letter_collapse_measure},
+        {"top_solvers", {"topsolvers_map", "topsolvers_table"}, top_solvers_measure},
     };
     return all;
 }
@@ -97,9 +96,11 @@ bool numbers(std::string_view s, std::vector<i64>& out);
 std::string some(const std::vector<i64>& items, std::size_t shown = 5);
 
 // How a program's answers compare with the measure: "no difference in N
-// test cases", or "K of N test cases differ" and the first ten `found`
-// lines; a line each, the first after "PROGRAM: ".
-std::string differences(std::string_view program, std::size_t compared, const std::vector<std::string>& found);
+// test cases", or "K of N test cases differ", the `found` lines kept of
+// them (the first few) and how many more; a line each, the first after
+// "PROGRAM: ".
+std::string differences(std::string_view program, std::size_t compared, std::size_t differ,
+                        const std::vector<std::string>& found);
 
 // An error of a tool itself: one line on standard error, exit 1.
 struct refusal {
@@ -142,9 +143,12 @@ inline const problem& find_problem(std::string_view name) {
     return find_named(problems(), name, [](const problem& p) { return p.name; }, "problem");
 }
 
-// Reads `text` as test cases of `pb`; a refusal in the programs' own form
-// ("test case K: WHAT (line L)") when it cannot.
-std::unique_ptr<cases_read> read_cases(const problem& pb, std::string_view text);
+// The refusal of what `in` could not read, in the programs' own form:
+// "test case K: WHAT (line L)".
+refusal bad_input(const scan& in, const frame::input_error& e);
+
+// True when the program `name` is built: its binary is there to run.
+bool built(const std::string& name);
 
 // Runs the built program `name` on `input`; not_built when it is not there.
 outcome run_one(const std::string& name, std::string_view input, const runner::options& opt);

@@ -1,0 +1,143 @@
+// The runner's figures and limits as a program's own: its peak memory does
+// not grow with what the caller holds, its time runs from its start to its
+// end, and the limits it is given (time, output) stop it alone.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "runner.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+// Two small graphs: a run that takes the program's start-up memory and
+// little else.
+const std::string small_input = "2\n3 1\n1 1 5\n1 3 100\n2 1\n4 4\n1 2 3\n";
+
+runner::result setsweep(const std::string& input, const runner::options& opt = {}) {
+    return runner::run(runner::program("jumpdist_setsweep"), input, opt);
+}
+
+// A program started from a caller that holds far more memory than it
+// shows the same peak as from a caller that holds little: within 1 MiB,
+// not the caller's 256 MiB.
+TEST(RunnerFigures, PeakIsTheProgramsOwnWhateverTheCallerHolds) {
+    const runner::result alone = setsweep(small_input);
+    ASSERT_EQ(alone.status, 0) << alone.err;
+    ASSERT_GT(alone.peak_kib, 0);
+    std::vector<char> held(256 << 20);
+    for (std::size_t i = 0; i < held.size(); i += 4096) held[i] = static_cast<char>(i);
+    const runner::result beside = setsweep(small_input);
+    ASSERT_EQ(beside.status, 0) << beside.err;
+    EXPECT_LT(std::labs(beside.peak_kib - alone.peak_kib), 1024) << alone.peak_kib << " KiB alone, " << beside.peak_kib
+                                                                  << " KiB beside 256 MiB";
+    volatile char keep = held[held.size() / 2];
+    (void)keep;
+}
+
+// The time runs from the program's start to its end: a program whose input
+// comes 300 ms late has run at least that long, and no longer than the
+// caller saw.
+TEST(RunnerFigures, TimeIsFromStartToEnd) {
+    const auto before = std::chrono::steady_clock::now();
+    runner::process p(runner::program("jumpdist_setsweep"));
+    std::this_thread::sleep_for(300ms);
+    p.write(small_input);
+    const runner::result r = p.finish();
+    const double around = std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_GE(r.seconds, 0.3);
+    EXPECT_LE(r.seconds, around);
+}
+
+// At the limit the program is killed; its time is the limit's, not the
+// caller's wait.
+TEST(RunnerFigures, TimeLimitStopsTheProgram) {
+    runner::options opt;
+    opt.limit = 200ms;
+    runner::process p(runner::program("jumpdist_setsweep"), opt);
+    p.write("2\n");  // and never more: it waits for the rest
+    std::this_thread::sleep_for(500ms);  // input is closed only by finish()
+    const runner::result r = p.finish();
+    EXPECT_TRUE(r.timed_out);
+    EXPECT_EQ(r.signal, SIGKILL);
+    EXPECT_GE(r.seconds, 0.2);
+    EXPECT_LT(r.seconds, 30);
+}
+
+std::string read(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+// Output past the bound is not kept: into a pipe the program is stopped
+// there, into a file its writes past the bound fail; the first bytes are
+// what it wrote, and the result says so. Within the bound nothing changes.
+TEST(RunnerFigures, OutputLimitKeepsTheFirstBytes) {
+    // Far more output than a pipe holds, so that the program is still
+    // writing when the bound is passed.
+    std::string input = "20000\n";
+    for (int i = 0; i < 20000; ++i) input += "3 1\n1 1 5\n1 3 100\n";
+    const runner::result whole = setsweep(input);
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    ASSERT_GT(whole.out.size(), 150000u);
+    const fs::path file = fs::temp_directory_path() / ("runner_figures-" + std::to_string(::getpid()) + ".out");
+    for (const bool to_file : {false, true})
+        for (const std::size_t limit : {std::size_t{1000}, whole.out.size()}) {
+            SCOPED_TRACE(std::string(to_file ? "a file" : "a pipe") + ", limit " + std::to_string(limit));
+            runner::options opt;
+            opt.output_limit = limit;
+            if (to_file) opt.stdout_file = file.string();
+            const runner::result r = setsweep(input, opt);
+            const std::string got = to_file ? read(file) : r.out;
+            const bool cut = limit < whole.out.size();
+            EXPECT_EQ(r.output_cut, cut);
+            EXPECT_EQ(got, whole.out.substr(0, limit));
+            if (!cut) {
+                EXPECT_EQ(r.status, 0) << r.err;
+            } else if (to_file) {
+                EXPECT_EQ(r.status, 1);
+                EXPECT_EQ(r.err, "jumpdist_setsweep: cannot write standard output: File too large\n");
+            } else {
+                EXPECT_EQ(r.signal, SIGKILL);
+            }
+        }
+    fs::remove(file);
+}
+
+// What cannot be executed is refused with its reason, and a spawner killed
+// from outside is replaced at the next run.
+TEST(RunnerFigures, StartFailuresAndALostSpawner) {
+    try {
+        setsweep(small_input, {});
+        runner::run("/nonexistent/program", "");
+        ADD_FAILURE() << "a missing program started";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(std::string(e.what()), "cannot start /nonexistent/program: No such file or directory");
+    }
+    const int first = runner::spawner_pid();
+    ASSERT_GT(first, 0);
+    ASSERT_EQ(::kill(first, SIGKILL), 0);
+    const runner::result r = setsweep(small_input);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "0 1 100 \n0 3 \n");
+    EXPECT_NE(runner::spawner_pid(), first);
+    EXPECT_NE(::waitpid(first, nullptr, WNOHANG), first) << "the dead spawner was not reaped by the runner";
+}
+
+}  // namespace
