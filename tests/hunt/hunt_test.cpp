@@ -1,6 +1,6 @@
 // The hunt at a fixed seed, a few seconds and at least 1000 test cases
-// (the last known kind first shows at test case 816 of the permutations,
-// so a slow machine reaches it too): it finds every known kind of
+// (the last known kind first shows at test case 800 of the graphs, so a
+// slow machine reaches it too): it finds every known kind of
 // difference of each problem and no fault, each test case it shrank is a
 // local minimum (every single shrink step loses the difference), and the
 // kill set's answers are the exact program's, failed by every other one.
@@ -39,7 +39,8 @@ const problem_case problems[] = {
      {{"jumpdist_top50", "jumps only from 51 sources"},
       {"jumpdist_matrix", "only the last of parallel edges counts"},
       {"jumpdist_edgeonly", "no jump taken into account"},
-      {"jumpdist_sortedsweep", "only the first of parallel edges counts"}},
+      {"jumpdist_sortedsweep", "only the first of parallel edges counts"},
+      {"jumpdist_sortedsweep", "routes of 10000000000000000 or more print the no-route value"}},
      {"jumpdist_setsweep", "jumpdist_fullscan"},
      "jumpdist_setsweep"},
     {"permutation",
@@ -166,7 +167,8 @@ TEST_P(Hunt, FindsShrinksAndKills) {
     }
 
     // The kill set: the answers are those of the exact program; the exact
-    // programs pass it, every other one fails it, on every run.
+    // programs pass it, every other one fails it, on every run. A program
+    // that is not exact may refuse a cost beyond what it reads.
     const std::string in = slurp(dir + "/kill-set.in"), ans = slurp(dir + "/kill-set.ans");
     ASSERT_FALSE(in.empty());
     const bool perm = std::string(c.problem) == "permutation";
@@ -174,7 +176,8 @@ TEST_P(Hunt, FindsShrinksAndKills) {
     for (const std::string& p : programs) {
         for (int run = 0; run < (p == "jumpdist_top50" ? 5 : 1); ++run) {
             const auto got = runner::run(runner::program(p), in, quiet);
-            ASSERT_EQ(got.status, 0) << p << ": " << got.err;
+            const bool beyond = got.err.find("beyond the 32-bit range") != std::string::npos;
+            ASSERT_TRUE(got.status == 0 || (got.status == 1 && beyond && !c.exact.count(p))) << p << ": " << got.err;
             if (p == c.answers_of) {
                 if (perm) {
                     EXPECT_EQ(numbers(got.out), numbers(ans)) << p;
