@@ -18,12 +18,15 @@
 #include <vector>
 
 #include "hunt.hpp"
+#include "hunt_run.hpp"
 #include "permutation/cases.hpp"
 #include "runner.hpp"
 
 namespace {
 
-using kinds = std::set<std::pair<std::string, std::string>>;  // program and reason
+using hunt_run::heads;
+using hunt_run::kinds;
+using hunt_run::slurp;
 
 struct problem_case {
     const char* problem;
@@ -53,26 +56,6 @@ const problem_case problems[] = {
      "permfix_exhaustive"},
     {"top_solvers", {{"topsolvers_map", "characters before the last nine"}}, {"topsolvers_table"}, "topsolvers_table"},
 };
-
-std::string slurp(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-// The kinds the report names: a line "PROGRAM: REASON" at the start of a
-// block; faults separately.
-std::pair<kinds, std::vector<std::string>> heads(const std::string& report, const std::vector<std::string>& programs) {
-    std::pair<kinds, std::vector<std::string>> out;
-    std::istringstream lines(report);
-    for (std::string l; std::getline(lines, l);) {
-        if (l.starts_with("FAULT")) out.second.push_back(l);
-        for (const std::string& p : programs)
-            if (l.starts_with(p + ": ")) out.first.insert({p, l.substr(p.size() + 2)});
-    }
-    return out;
-}
 
 // The numbers of a text.
 std::vector<long long> numbers(const std::string& s) {
