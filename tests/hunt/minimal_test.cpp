@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/regimes.hpp"
 #include "hunt.hpp"
 #include "hunt_run.hpp"
 
@@ -229,6 +230,35 @@ TEST_P(HuntMinimal, EveryStepOfItsOwnLosesTheFindingAndEachIsReportedOnce) {
         }
         EXPECT_GT(checked, 0u) << r.out;
     }
+}
+
+// A graph of thousands of vertices on which jumpdist_top50 differs shrinks,
+// its steps judged a part at a time, to a local minimum by the test's own
+// steps.
+TEST(HuntMinimal, AGraphOfThousandsOfVerticesShrinks) {
+    const auto k = hunt::kind_of("graph_jumps");
+    hunt_run::temp_dir dir;
+    ASSERT_FALSE(dir.path.empty());
+    runner::options quiet;
+    quiet.cwd = dir.path;
+    workloads::draw d(7);
+    std::string big;
+    hunt::finding f;
+    for (int tries = 0; tries < 20 && !f.found(); ++tries) {
+        workloads::text t;
+        workloads::big_graph(t, d, 100);
+        big = std::move(t.s);
+        f = hunt::judge(*k, "jumpdist_top50", {big}, quiet)[0];
+        if (f.chance || f.fault) f = {};
+    }
+    ASSERT_TRUE(f.found()) << "no graph of the regime on which jumpdist_top50 differs";
+    std::size_t steps = 0, candidates = 0;
+    const std::string small = hunt::shrink(*k, "jumpdist_top50", f, big, quiet, steps, candidates);
+    SCOPED_TRACE("shrunk from " + k->size(big) + " to\n" + small);
+    EXPECT_LT(k->scale(small), 60);
+    const std::vector<std::string> own = graph_steps(small);
+    const std::vector<hunt::finding> after = hunt::judge(*k, "jumpdist_top50", own, quiet);
+    for (std::size_t j = 0; j < own.size(); ++j) EXPECT_NE(after[j], f) << "the step to\n" << own[j] << "keeps it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Problems, HuntMinimal, testing::ValuesIn(problems),
