@@ -27,7 +27,7 @@ constexpr int top_level = 100;
 // bound: a program that reads fewer bits refuses the first of them, and so
 // loses no other. A graph of a few thousand vertices comes before them
 // every this many batches.
-constexpr std::size_t wide_per_batch = 4, big_every = 2;
+constexpr std::size_t wide_per_batch = 4, big_every = 4;
 
 // The largest price and weight a program reads.
 struct bounds {

@@ -23,7 +23,7 @@ using workbench::outcome;
 // The sizes stop growing here.
 constexpr int top_level = 200;
 // Every this many logs one of thousands of participants.
-constexpr std::size_t crowd_every = 250;
+constexpr std::size_t crowd_every = 1000;
 
 using log = std::vector<std::string>;
 
