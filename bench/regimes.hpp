@@ -226,23 +226,25 @@ inline void large_costs(text& t, draw& g, std::int64_t size) {
 
 // Small graphs whose prices span the whole range up to `top`, the largest
 // the exact program reads: near 2^31, 2^32, 2^53, 10^16, 2^62 and top,
-// among small ones; the weights too in half of them, the others' weights
-// small or near the 32-bit limits, as programs that read prices wider
-// than weights take them. A tree from vertex 1 with a few edges more, or a
-// few random edges, so that jumps are open. n from 1 to 5 + size / 4.
+// among small ones, vertex 1's always (its jump reaches every vertex no
+// edge joins to it); the weights too in a quarter of them, the others'
+// weights small or near the 32-bit limits, as programs that read prices
+// wider than weights take them. A tree from vertex 1 with a few edges
+// more, or a few random edges, so that jumps are open. n from 2 to
+// 5 + size / 4.
 inline void wide_costs_up_to(text& t, draw& g, std::int64_t size, std::int64_t top) {
     using namespace regime_parts;
-    const std::int64_t n = g.between(1, 5 + size / 4);
+    const std::int64_t n = g.between(2, 5 + size / 4);
     std::vector<std::pair<std::int64_t, std::int64_t>> ends;
     if (g.below(2))
         tree_and_more(g, n, static_cast<std::int64_t>(g.below(static_cast<std::uint64_t>(n + 1))), ends);
     else
         for (std::uint64_t e = g.below(static_cast<std::uint64_t>(n + 1)); e > 0; --e) ends.emplace_back(g.between(1, n), g.between(1, n));
-    const bool wide_weights = g.below(2);
+    const bool wide_weights = g.below(4) == 0;
     std::vector<std::int64_t> w, a(static_cast<std::size_t>(n));
     for (std::size_t e = 0; e < ends.size(); ++e)
         w.push_back(wide_weights && g.below(2) ? wide_cost(g, top) : g.below(2) ? large_cost(g) : small_cost(g, size));
-    for (auto& x : a) x = g.below(2) ? wide_cost(g, top) : small_cost(g, size);
+    for (std::size_t v = 0; v < a.size(); ++v) a[v] = v == 0 || g.below(2) ? wide_cost(g, top) : small_cost(g, size);
     graph_text(t, a, ends, w);
 }
 

@@ -1,5 +1,5 @@
 // The hunt at a fixed seed, a few seconds and at least 1000 test cases
-// (the last known kind first shows at test case 800 of the graphs, so a
+// (the last known kind first shows at test case 198 of the graphs, so a
 // slow machine reaches it too): it finds every known kind of
 // difference of each problem and no fault, each test case it shrank is a
 // local minimum (every single shrink step loses the difference), and the
