@@ -6,10 +6,14 @@
 // classes of one position; logs with text before the participant number,
 // letters outside "A" to "F" and every verdict; words over a few
 // neighbouring codes, also across the ends of a signed byte, and runs that
-// step the cursor back. Each regime writes one test
-// case of a size; the same bytes for a given seed on every machine.
+// step the cursor back. And the whole range of each format: costs at and
+// near 10^9, 2^31 - 1, 2^32 and the largest cost the exact program reads,
+// graphs of a few thousand vertices, permutations beyond the exhaustive
+// search's n, logs of thousands of participants. Each regime writes one
+// test case of a size; the same bytes for a given seed on every machine.
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <iterator>
 #include <numeric>
 #include <string>
@@ -156,6 +160,112 @@ inline void beyond_fifty(text& t, draw& g, std::int64_t size) {
     graph_text(t, a, ends, w);
 }
 
+// The largest cost jumpdist_setsweep reads, so that a distance below its
+// no-route value plus one cost stays within 64 bits. The hunt reads the
+// bound from the program's own refusal and passes that; bench_gen uses this.
+inline constexpr std::int64_t widest_cost = std::numeric_limits<std::int64_t>::max() - 2500000000000000000;
+
+namespace regime_parts {
+
+// Costs at and near the 32-bit limits: 10^9 or 2^31 - 1, a little less, or
+// about half. Two of them add up beyond 32 bits, and none lies beyond what
+// a program that reads costs in 32 bits accepts.
+inline std::int64_t large_cost(draw& g) {
+    const std::int64_t x = g.below(2) ? 1000000000 : std::numeric_limits<std::int32_t>::max();
+    switch (g.below(4)) {
+        case 0: return x;
+        case 1: return x - g.between(1, 2);
+        case 2: return x / 2 + g.between(0, 1);
+        default: return g.between(x / 2, x);
+    }
+}
+
+// Costs over the whole 64-bit range up to `top`: at and near 2^31, 2^32,
+// 2^53 (above it a double loses units), 10^16 (the no-route value of most
+// graph programs), 2^62 (two of them overflow 63 bits) and `top` itself.
+inline std::int64_t wide_cost(draw& g, std::int64_t top) {
+    static constexpr std::int64_t marks[] = {std::int64_t{1} << 31, std::int64_t{1} << 32, std::int64_t{1} << 53,
+                                             10000000000000000, std::int64_t{1} << 62};
+    const std::size_t pick = g.below(std::size(marks) + 2);  // top twice as often
+    const std::int64_t x = std::min(pick < std::size(marks) ? marks[pick] : top, top);
+    switch (g.below(4)) {
+        case 0: return x;
+        case 1: return std::max<std::int64_t>(0, x - 1);
+        case 2: return x == top ? x : x + 1;
+        default: return x / 2;
+    }
+}
+
+// A random tree on vertices 1..n, each vertex joined to one before it, so
+// that routes from vertex 1 cross several edges; `extra` random edges more;
+// the edges in random order.
+inline void tree_and_more(draw& g, std::int64_t n, std::int64_t extra,
+                          std::vector<std::pair<std::int64_t, std::int64_t>>& ends) {
+    for (std::int64_t v = 2; v <= n; ++v) ends.emplace_back(g.between(1, v - 1), v);
+    for (std::int64_t e = 0; e < extra; ++e) ends.emplace_back(g.between(1, n), g.between(1, n));
+    for (std::size_t i = ends.size(); i > 1; --i) std::swap(ends[i - 1], ends[g.below(i)]);
+    for (auto& e : ends)
+        if (g.below(2)) std::swap(e.first, e.second);
+}
+
+}  // namespace regime_parts
+
+// Weights and prices at and near 10^9 and 2^31 - 1 among small ones, on a
+// tree from vertex 1 with a few edges more: a route of two such edges
+// already costs more than 32 bits hold. Within every program's limits.
+// n from 2 to 4 + size.
+inline void large_costs(text& t, draw& g, std::int64_t size) {
+    using namespace regime_parts;
+    const std::int64_t n = g.between(2, 4 + size);
+    std::vector<std::pair<std::int64_t, std::int64_t>> ends;
+    tree_and_more(g, n, static_cast<std::int64_t>(g.below(static_cast<std::uint64_t>(n))), ends);
+    std::vector<std::int64_t> w, a(static_cast<std::size_t>(n));
+    for (std::size_t e = 0; e < ends.size(); ++e) w.push_back(g.below(3) ? large_cost(g) : small_cost(g, size));
+    const bool dear = g.below(2);  // jumps that cost as much as the edges, or small ones
+    for (auto& x : a) x = dear && g.below(4) ? large_cost(g) : small_cost(g, size);
+    graph_text(t, a, ends, w);
+}
+
+// Small graphs whose prices span the whole range up to `top`, the largest
+// the exact program reads: near 2^31, 2^32, 2^53, 10^16, 2^62 and top,
+// among small ones, vertex 1's always (its jump reaches every vertex no
+// edge joins to it); the weights too in a quarter of them, the others'
+// weights small or near the 32-bit limits, as programs that read prices
+// wider than weights take them. A tree from vertex 1 with a few edges
+// more, or a few random edges, so that jumps are open. n from 2 to
+// 5 + size / 4.
+inline void wide_costs_up_to(text& t, draw& g, std::int64_t size, std::int64_t top) {
+    using namespace regime_parts;
+    const std::int64_t n = g.between(2, 5 + size / 4);
+    std::vector<std::pair<std::int64_t, std::int64_t>> ends;
+    if (g.below(2))
+        tree_and_more(g, n, static_cast<std::int64_t>(g.below(static_cast<std::uint64_t>(n + 1))), ends);
+    else
+        for (std::uint64_t e = g.below(static_cast<std::uint64_t>(n + 1)); e > 0; --e) ends.emplace_back(g.between(1, n), g.between(1, n));
+    const bool wide_weights = g.below(4) == 0;
+    std::vector<std::int64_t> w, a(static_cast<std::size_t>(n));
+    for (std::size_t e = 0; e < ends.size(); ++e)
+        w.push_back(wide_weights && g.below(2) ? wide_cost(g, top) : g.below(2) ? large_cost(g) : small_cost(g, size));
+    for (std::size_t v = 0; v < a.size(); ++v) a[v] = v == 0 || g.below(2) ? wide_cost(g, top) : small_cost(g, size);
+    graph_text(t, a, ends, w);
+}
+
+inline void wide_costs(text& t, draw& g, std::int64_t size) { wide_costs_up_to(t, g, size, widest_cost); }
+
+// A sparse graph of a few thousand vertices, 1000 to 1000 + 20 size but at
+// most 3000, on a tree from vertex 1 with as many edges more; costs small or
+// near the 32-bit limits, the prices all equal, all distinct or small.
+inline void big_graph(text& t, draw& g, std::int64_t size) {
+    using namespace regime_parts;
+    const std::int64_t n = g.between(1000, 1000 + 20 * std::min<std::int64_t>(size, 100));
+    std::vector<std::pair<std::int64_t, std::int64_t>> ends;
+    tree_and_more(g, n, g.between(0, n), ends);
+    std::vector<std::int64_t> w;
+    const bool large = g.below(2);
+    for (std::size_t e = 0; e < ends.size(); ++e) w.push_back(large && g.below(2) ? large_cost(g) : small_cost(g, size));
+    graph_text(t, prices(g, n, size), ends, w);
+}
+
 namespace regime_parts {
 
 // A random permutation of 1..n, 1-based.
@@ -193,11 +303,10 @@ inline std::vector<std::int64_t> bad_positions(draw& g, std::int64_t n) {
 
 }  // namespace regime_parts
 
-// A random permutation of 0 to `size` positions with fixed points: each
-// position of a random subset is made to hold its own value.
-inline void fixed_points(text& t, draw& g, std::int64_t size) {
+// A random permutation of n positions with fixed points: each position of
+// a random subset is made to hold its own value.
+inline void fixed_points_of(text& t, draw& g, std::int64_t n) {
     using namespace regime_parts;
-    const std::int64_t n = g.between(0, size);
     std::vector<std::int64_t> p = shuffled(g, n);
     std::vector<std::int64_t> at(static_cast<std::size_t>(n + 1));
     for (std::int64_t i = 0; i < n; ++i) at[p[i]] = i;
@@ -216,10 +325,9 @@ inline void fixed_points(text& t, draw& g, std::int64_t size) {
 // one good one that hold each other's index: each class has one
 // mismatched position, and its only displaced value is its own index.
 // The other positions keep their class, some of them as fixed points.
-// n from 2 to size.
-inline void lone_mismatch(text& t, draw& g, std::int64_t size) {
+// n at least 2.
+inline void lone_mismatch_of(text& t, draw& g, std::int64_t n) {
     using namespace regime_parts;
-    const std::int64_t n = g.between(2, std::max<std::int64_t>(2, size));
     // Bad position x and good position y; the others of each class.
     const std::int64_t x = g.between(1, n);
     std::int64_t y = g.between(1, n - 1);
@@ -242,21 +350,65 @@ inline void lone_mismatch(text& t, draw& g, std::int64_t size) {
     permutation_text(t, g, p, bad);
 }
 
-// Any permutation of 0 to `size` positions and any classes.
-inline void any_permutation(text& t, draw& g, std::int64_t size) {
+// Any permutation of n positions and any classes.
+inline void any_permutation_of(text& t, draw& g, std::int64_t n) {
     using namespace regime_parts;
-    const std::int64_t n = g.between(0, size);
     permutation_text(t, g, shuffled(g, n), bad_positions(g, n));
 }
+
+// The three shapes at a size: fixed points and any permutation of 0 to
+// `size` positions, the lone mismatches of 2 to `size`.
+inline void fixed_points(text& t, draw& g, std::int64_t size) { fixed_points_of(t, g, g.between(0, size)); }
+inline void lone_mismatch(text& t, draw& g, std::int64_t size) {
+    lone_mismatch_of(t, g, g.between(2, std::max<std::int64_t>(2, size)));
+}
+inline void any_permutation(text& t, draw& g, std::int64_t size) { any_permutation_of(t, g, g.between(0, size)); }
+
+// The exhaustive search's largest n; bench_gen starts the permutations
+// beyond it from here, the hunt from the bound the program itself states.
+inline constexpr std::int64_t exhaustive_reach = 12;
+
+// Permutations beyond the exhaustive search's reach, of any of the three
+// shapes: n from `low` to low + 20 size, at most low + 2000.
+inline void permutation_from(text& t, draw& g, std::int64_t size, std::int64_t low) {
+    const std::int64_t n = g.between(low, low + 20 * std::min<std::int64_t>(size, 100));
+    switch (g.below(3)) {
+        case 0: fixed_points_of(t, g, n); break;
+        case 1: lone_mismatch_of(t, g, n); break;
+        default: any_permutation_of(t, g, n);
+    }
+}
+
+inline void beyond_exhaustive(text& t, draw& g, std::int64_t size) { permutation_from(t, g, size, exhaustive_reach + 1); }
+
+namespace regime_parts {
+
+// Text before a participant number: one to three characters.
+inline void record_prefix(text& t, draw& g) {
+    static constexpr std::string_view prefix_chars = "xy0-_A9";
+    for (std::uint64_t c = g.between(1, 3); c > 0; --c) t.put(prefix_chars[g.below(prefix_chars.size())]);
+}
+
+// The last nine characters of a record of participant `id`: letters within
+// "A" to "F", or now and then outside when `strange`; verdicts of every
+// kind with "OK" the most frequent.
+inline void record_tail(text& t, draw& g, std::int64_t id, bool strange) {
+    static constexpr std::string_view verdicts[] = {"OK", "OK", "OK", "WA", "TL", "RE", "ok", "Ok", "oK", "KO", "OO", "KK"};
+    static constexpr std::string_view letters = "ABCDEF";
+    static constexpr std::string_view others = "GZaf0@";
+    const char digits[4] = {char('0' + id / 1000), char('0' + id / 100 % 10), char('0' + id / 10 % 10), char('0' + id % 10)};
+    t.str({digits, 4}).put(g.below(2) ? '-' : '#');
+    t.put(strange && g.below(3) == 0 ? others[g.below(others.size())] : letters[g.below(letters.size())]);
+    t.put(g.below(2) ? '-' : ':').str(verdicts[g.below(std::size(verdicts))]);
+}
+
+}  // namespace regime_parts
 
 // A log of 0 to 2 + size records by a few participant numbers: text before
 // the number now and then, letters within "A" to "F" and now and then
 // outside, verdicts of every kind with "OK" the most frequent.
 inline void log_case(text& t, draw& g, std::int64_t size) {
-    static constexpr std::string_view verdicts[] = {"OK", "OK", "OK", "WA", "TL", "RE", "ok", "Ok", "oK", "KO", "OO", "KK"};
-    static constexpr std::string_view letters = "ABCDEF";
-    static constexpr std::string_view others = "GZaf0@";
-    static constexpr std::string_view prefix_chars = "xy0-_A9";
+    using namespace regime_parts;
     const std::int64_t records = g.between(0, 2 + size);
     const std::int64_t people = g.between(1, 4);
     std::int64_t ids[4];
@@ -264,15 +416,34 @@ inline void log_case(text& t, draw& g, std::int64_t size) {
     const bool prefixes = g.below(2), strange = g.below(3) == 0;
     t.num(records).put('\n');
     for (std::int64_t r = 0; r < records; ++r) {
-        if (prefixes && g.below(2))
-            for (std::uint64_t c = g.between(1, 3); c > 0; --c) t.put(prefix_chars[g.below(prefix_chars.size())]);
-        const std::int64_t id = ids[g.below(static_cast<std::uint64_t>(people))];
-        const char digits[4] = {char('0' + id / 1000), char('0' + id / 100 % 10), char('0' + id / 10 % 10), char('0' + id % 10)};
-        t.str({digits, 4}).put(g.below(2) ? '-' : '#');
-        t.put(strange && g.below(3) == 0 ? others[g.below(others.size())] : letters[g.below(letters.size())]);
-        t.put(g.below(2) ? '-' : ':').str(verdicts[g.below(std::size(verdicts))]).put(r + 1 < records ? ' ' : '\n');
+        if (prefixes && g.below(2)) record_prefix(t, g);
+        record_tail(t, g, ids[g.below(static_cast<std::uint64_t>(people))], strange);
+        t.put(r + 1 < records ? ' ' : '\n');
     }
     if (records == 0) t.put('\n');
+}
+
+// A log of many participants: 100 to 100 + 100 size distinct numbers, at
+// most all 10000 there are, with one to three records each in random
+// order; text before the number and letters outside "A" to "F" now and then.
+inline void crowd_log(text& t, draw& g, std::int64_t size) {
+    using namespace regime_parts;
+    const std::int64_t people = g.between(100, std::min<std::int64_t>(10000, 100 + 100 * size));
+    std::vector<std::int64_t> ids(10000);
+    std::iota(ids.begin(), ids.end(), std::int64_t{0});
+    std::vector<std::int64_t> who;  // a participant per record
+    for (std::int64_t i = 0; i < people; ++i) {
+        std::swap(ids[static_cast<std::size_t>(i)], ids[static_cast<std::size_t>(i) + g.below(ids.size() - static_cast<std::size_t>(i))]);
+        for (std::int64_t r = g.between(1, 3); r > 0; --r) who.push_back(ids[static_cast<std::size_t>(i)]);
+    }
+    for (std::size_t i = who.size(); i > 1; --i) std::swap(who[i - 1], who[g.below(i)]);
+    const bool prefixes = g.below(2), strange = g.below(3) == 0;
+    t.num(static_cast<std::int64_t>(who.size())).put('\n');
+    for (std::size_t r = 0; r < who.size(); ++r) {
+        if (prefixes && g.below(8) == 0) record_prefix(t, g);
+        record_tail(t, g, who[r], strange);
+        t.put(r + 1 < who.size() ? ' ' : '\n');
+    }
 }
 
 namespace regime_parts {
@@ -352,13 +523,18 @@ inline constexpr regime regimes[] = {
     {"dense-graph", "graph_jumps", dense_graph},
     {"sparse-graph", "graph_jumps", sparse_graph},
     {"beyond-fifty", "graph_jumps", beyond_fifty},
+    {"large-costs", "graph_jumps", large_costs},
+    {"wide-costs", "graph_jumps", wide_costs},
+    {"big-graph", "graph_jumps", big_graph},
     {"fixed-points", "permutation", fixed_points},
     {"lone-mismatch", "permutation", lone_mismatch},
     {"any-permutation", "permutation", any_permutation},
+    {"beyond-exhaustive", "permutation", beyond_exhaustive},
     {"letter-chain", "letter_collapse", letter_chain},
     {"letter-runs", "letter_collapse", letter_runs},
     {"any-word", "letter_collapse", any_word},
     {"log", "top_solvers", log_case},
+    {"crowd-log", "top_solvers", crowd_log},
 };
 
 // The regime called `name`, or null.

@@ -1,6 +1,6 @@
 // The hunt at a fixed seed, a few seconds and at least 1000 test cases
-// (the last known kind first shows at test case 816 of the permutations,
-// so a slow machine reaches it too): it finds every known kind of
+// (the last known kind first shows at test case 198 of the graphs, so a
+// slow machine reaches it too): it finds every known kind of
 // difference of each problem and no fault, each test case it shrank is a
 // local minimum (every single shrink step loses the difference), and the
 // kill set's answers are the exact program's, failed by every other one.
@@ -18,13 +18,16 @@
 #include <vector>
 
 #include "hunt.hpp"
+#include "hunt_run.hpp"
 #include "permutation/cases.hpp"
 #include "runner.hpp"
 #include "support/command_line.hpp"
 
 namespace {
 
-using kinds = std::set<std::pair<std::string, std::string>>;  // program and reason
+using hunt_run::heads;
+using hunt_run::kinds;
+using hunt_run::slurp;
 
 struct problem_case {
     const char* problem;
@@ -40,7 +43,8 @@ const problem_case problems[] = {
      {{"jumpdist_top50", "jumps only from 51 sources"},
       {"jumpdist_matrix", "only the last of parallel edges counts"},
       {"jumpdist_edgeonly", "no jump taken into account"},
-      {"jumpdist_sortedsweep", "only the first of parallel edges counts"}},
+      {"jumpdist_sortedsweep", "only the first of parallel edges counts"},
+      {"jumpdist_sortedsweep", "routes of 10000000000000000 or more print the no-route value"}},
      {"jumpdist_setsweep", "jumpdist_fullscan"},
      "jumpdist_setsweep"},
     {"permutation",
@@ -55,26 +59,6 @@ const problem_case problems[] = {
     {"letter_collapse", {}, {"lettercollapse"}, "lettercollapse"},
     {"top_solvers", {{"topsolvers_map", "characters before the last nine"}}, {"topsolvers_table"}, "topsolvers_table"},
 };
-
-std::string slurp(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-// The kinds the report names: a line "PROGRAM: REASON" at the start of a
-// block; faults separately.
-std::pair<kinds, std::vector<std::string>> heads(const std::string& report, const std::vector<std::string>& programs) {
-    std::pair<kinds, std::vector<std::string>> out;
-    std::istringstream lines(report);
-    for (std::string l; std::getline(lines, l);) {
-        if (l.starts_with("FAULT")) out.second.push_back(l);
-        for (const std::string& p : programs)
-            if (l.starts_with(p + ": ")) out.first.insert({p, l.substr(p.size() + 2)});
-    }
-    return out;
-}
 
 // The numbers of a text.
 std::vector<long long> numbers(const std::string& s) {
@@ -169,7 +153,8 @@ TEST_P(Hunt, FindsShrinksAndKills) {
     }
 
     // The kill set: the answers are those of the exact program; the exact
-    // programs pass it, every other one fails it, on every run.
+    // programs pass it, every other one fails it, on every run. A program
+    // that is not exact may refuse a cost beyond what it reads.
     const std::string in = slurp(dir + "/kill-set.in"), ans = slurp(dir + "/kill-set.ans");
     ASSERT_FALSE(in.empty());
     const bool perm = std::string(c.problem) == "permutation";
@@ -177,7 +162,8 @@ TEST_P(Hunt, FindsShrinksAndKills) {
     for (const std::string& p : programs) {
         for (int run = 0; run < (p == "jumpdist_top50" ? 5 : 1); ++run) {
             const auto got = runner::run(runner::program(p), in, quiet);
-            ASSERT_EQ(got.status, 0) << p << ": " << got.err;
+            const bool beyond = got.err.find("beyond the 32-bit range") != std::string::npos;
+            ASSERT_TRUE(got.status == 0 || (got.status == 1 && beyond && !c.exact.count(p))) << p << ": " << got.err;
             if (p == c.answers_of) {
                 if (perm) {
                     EXPECT_EQ(numbers(got.out), numbers(ans)) << p;

@@ -1,7 +1,11 @@
 // The graph problem for the hunt: the exact line is jumpdist_setsweep's,
 // jumpdist_fullscan must print the same, and every other program's line
-// must be what its method's model prints.
+// must be what its method's model prints. Each program's largest price and
+// weight come from its own refusals; a test case beyond them is not its.
 #include <algorithm>
+#include <charconv>
+#include <limits>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +23,47 @@ using workbench::outcome;
 constexpr std::string_view other_exact = "jumpdist_fullscan";
 // The sizes stop growing here.
 constexpr int top_level = 100;
+// The last test cases of each batch have costs up to the exact program's
+// bound: a program that reads fewer bits refuses the first of them, and so
+// loses no other. A graph of a few thousand vertices comes before them
+// every this many batches.
+constexpr std::size_t wide_per_batch = 4, big_every = 4;
+
+// The largest price and weight a program reads.
+struct bounds {
+    i64 price = std::numeric_limits<i64>::max(), weight = std::numeric_limits<i64>::max();
+};
+
+bool accepts(const std::string& program, const std::string& input, const runner::options& opt, std::string* err = nullptr) {
+    const outcome o = workbench::run_one(program, input, opt);
+    if (err) *err = o.r.err;
+    return o.how == outcome::state::ran && o.r.status == 0 && !o.r.timed_out;
+}
+
+// The largest value that `program` accepts where `probe` puts it: the bound
+// its refusal of the largest 64-bit value states ("outside 0..X", or 2^31 - 1
+// for a value "beyond the 32-bit range"), once a run on either side bears
+// it out; else by halving the range.
+i64 bound_of(const std::string& program, std::string (*probe)(i64), const runner::options& opt) {
+    constexpr i64 top = std::numeric_limits<i64>::max();
+    std::string err;
+    if (accepts(program, probe(top), opt, &err)) return top;
+    i64 hint = -1;
+    if (const std::size_t at = err.find("outside 0.."); at != std::string::npos)
+        std::from_chars(err.data() + at + 11, err.data() + err.size(), hint);
+    else if (err.find("32-bit") != std::string::npos)
+        hint = std::numeric_limits<std::int32_t>::max();
+    if (hint >= 0 && hint < top && accepts(program, probe(hint), opt) && !accepts(program, probe(hint + 1), opt)) return hint;
+    i64 lo = -1, hi = top;  // lo accepted (or -1), hi refused
+    while (hi - lo > 1) {
+        const i64 mid = lo + (hi - lo) / 2;
+        (accepts(program, probe(mid), opt) ? lo : hi) = mid;
+    }
+    return lo;
+}
+
+std::string price_probe(i64 x) { return "1\n1 0\n" + std::to_string(x) + "\n"; }
+std::string weight_probe(i64 x) { return "1\n1 1\n0\n1 1 " + std::to_string(x) + "\n"; }
 
 using cases = form<test_case, read, text>;
 constexpr auto parse = &cases::parse;
@@ -39,12 +84,14 @@ test_case without(const test_case& g, const std::vector<char>& gone) {
     return h;
 }
 
-// Values below x toward 0 and 1: 0, 1, half of x, x - 1.
-std::vector<i64> lower(i64 x) {
-    std::vector<i64> out;
-    for (i64 y : {i64{0}, i64{1}, x / 2, x - 1})
-        if (y >= 0 && y < x && std::find(out.begin(), out.end(), y) == out.end()) out.push_back(y);
-    return out;
+// g with every weight, or every price, halved.
+test_case halved(const test_case& g, bool weights) {
+    test_case h = g;
+    if (weights)
+        for (edge& e : h.edges) e.w /= 2;
+    else
+        for (i64& a : h.a) a /= 2;
+    return h;
 }
 
 // True when `line` holds the n numbers of an answer to g.
@@ -68,11 +115,28 @@ public:
         return r;
     }
 
+    void prepare(const runner::options& opt) override {
+        for (const std::string& p : pb.programs) {
+            if (workbench::run_one(p, "0\n", opt).how != outcome::state::ran) continue;
+            bounds_[p] = {bound_of(p, price_probe, opt), bound_of(p, weight_probe, opt)};
+        }
+        const bounds& exact_one = bounds_[std::string(measure_program)];
+        top_ = std::min(exact_one.price, exact_one.weight);
+    }
+
     std::string generate(workloads::draw& g, std::size_t index, int level) const override {
         static constexpr void (*makers[])(workloads::text&, workloads::draw&, std::int64_t) = {
-            workloads::small_multigraph, workloads::dense_graph, workloads::sparse_graph, workloads::beyond_fifty};
+            workloads::small_multigraph, workloads::dense_graph, workloads::sparse_graph, workloads::beyond_fifty,
+            workloads::large_costs};
         workloads::text t;
-        makers[index % std::size(makers)](t, g, std::min(level, top_level));
+        const std::size_t at = index % batch();
+        const int size = std::min(level, top_level);
+        if (at >= batch() - wide_per_batch)
+            workloads::wide_costs_up_to(t, g, size, top_);
+        else if (at == batch() - wide_per_batch - 1 && index / batch() % big_every == big_every - 1)
+            workloads::big_graph(t, g, size);
+        else
+            makers[index % std::size(makers)](t, g, size);
         return std::move(t.s);
     }
 
@@ -86,8 +150,10 @@ public:
         const std::size_t mi = workbench::find(runs, measure_program);
         for (std::size_t i = 0; i < runs.size(); ++i) {
             if (runs[i].how != outcome::state::ran) continue;
-            // The first test case a failed run did not answer.
-            if (lines[i].size() < t) found[lines[i].size()][i] = {"ended without answering: " + ending(runs[i]), true};
+            // The first test case a failed run did not answer, unless it
+            // lies beyond what the program reads.
+            if (lines[i].size() < t && within(runs[i].program, tests[lines[i].size()]))
+                found[lines[i].size()][i] = {"ended without answering: " + ending(runs[i]), true};
             if (i == mi) {
                 for (std::size_t k = 0; k < lines[i].size(); ++k)
                     if (!well_formed(lines[i][k], tests[k]) && !found[k][i].found())
@@ -104,6 +170,8 @@ public:
                 finding& f = found[k][i];
                 if (exact(runs[i].program)) {
                     f = {"differs from " + std::string(measure_program), true};
+                } else if (j.kind == line_judgement::differ && j.capped) {
+                    f.reason = capped_reason(*m);
                 } else if (j.kind == line_judgement::differ && j.explained) {
                     f.reason = m->reason;
                     // Chance decides only while the best choice of sources
@@ -121,40 +189,57 @@ public:
     }
 
     std::vector<std::string> steps(std::string_view one, bool coarse) const override {
+        bool more = false;
+        return steps_part(one, coarse, 0, SIZE_MAX, more);
+    }
+
+    std::vector<std::string> steps_part(std::string_view one, bool coarse, std::size_t first, std::size_t bytes,
+                                        bool& more) const override {
         const test_case g = parse_one(one);
-        std::vector<std::string> out;
+        step_list out(first, bytes);
         const std::size_t n = static_cast<std::size_t>(g.n), m = g.edges.size();
         auto drop_vertices = [&](std::size_t from, std::size_t to) {
             if (to - from >= n) return;  // vertex 1 of some kind stays
-            std::vector<char> gone(n);
-            std::fill(gone.begin() + static_cast<std::ptrdiff_t>(from), gone.begin() + static_cast<std::ptrdiff_t>(to), 1);
-            out.push_back(text(without(g, gone)));
+            out.add([&] {
+                std::vector<char> gone(n);
+                std::fill(gone.begin() + static_cast<std::ptrdiff_t>(from), gone.begin() + static_cast<std::ptrdiff_t>(to), 1);
+                return text(without(g, gone));
+            });
         };
         auto drop_edges = [&](std::size_t from, std::size_t to) {
-            test_case h = g;
-            h.edges.erase(h.edges.begin() + static_cast<std::ptrdiff_t>(from), h.edges.begin() + static_cast<std::ptrdiff_t>(to));
-            out.push_back(text(h));
+            out.add([&] {
+                test_case h = g;
+                h.edges.erase(h.edges.begin() + static_cast<std::ptrdiff_t>(from),
+                              h.edges.begin() + static_cast<std::ptrdiff_t>(to));
+                return text(h);
+            });
         };
         if (coarse) {
             chunks(n, drop_vertices);
             chunks(m, drop_edges);
-            return out;
+            // Large costs shrink by halves, all of a kind at once.
+            if (std::any_of(g.edges.begin(), g.edges.end(), [](const edge& e) { return e.w > 0; }))
+                out.add([&] { return text(halved(g, true)); });
+            if (std::any_of(g.a.begin(), g.a.end(), [](i64 a) { return a > 0; })) out.add([&] { return text(halved(g, false)); });
+            return out.take(more);
         }
-        for (std::size_t v = 0; v < n; ++v) drop_vertices(v, v + 1);
-        for (std::size_t e = 0; e < m; ++e) drop_edges(e, e + 1);
-        for (std::size_t e = 0; e < m; ++e)
-            for (i64 w : lower(g.edges[e].w)) {
-                test_case h = g;
-                h.edges[e].w = w;
-                out.push_back(text(h));
-            }
-        for (std::size_t v = 0; v < n; ++v)
-            for (i64 a : lower(g.a[v])) {
-                test_case h = g;
-                h.a[v] = a;
-                out.push_back(text(h));
-            }
-        return out;
+        for (std::size_t v = 0; v < n && !out.done(); ++v) drop_vertices(v, v + 1);
+        for (std::size_t e = 0; e < m && !out.done(); ++e) drop_edges(e, e + 1);
+        for (std::size_t e = 0; e < m && !out.done(); ++e)
+            for (i64 w : lower(g.edges[e].w))
+                out.add([&] {
+                    test_case h = g;
+                    h.edges[e].w = w;
+                    return text(h);
+                });
+        for (std::size_t v = 0; v < n && !out.done(); ++v)
+            for (i64 a : lower(g.a[v]))
+                out.add([&] {
+                    test_case h = g;
+                    h.a[v] = a;
+                    return text(h);
+                });
+        return out.take(more);
     }
 
     std::vector<std::string> split(std::string_view input) const override { return cases::split(input); }
@@ -183,6 +268,19 @@ public:
     std::string exact_answers(std::string_view input, std::vector<outcome>& runs) const override {
         const std::size_t mi = workbench::find(runs, measure_program);
         return mi < runs.size() ? first_lines(runs[mi], parse(input).size()) : "";
+    }
+
+private:
+    std::map<std::string, bounds, std::less<>> bounds_;
+    i64 top_ = workloads::widest_cost;
+
+    // True when `program` reads every price and weight of g.
+    bool within(std::string_view program, const test_case& g) const {
+        const auto at = bounds_.find(program);
+        if (at == bounds_.end()) return true;
+        const auto over = [&](const edge& e) { return e.w > at->second.weight; };
+        return std::all_of(g.a.begin(), g.a.end(), [&](i64 a) { return a <= at->second.price; }) &&
+               std::none_of(g.edges.begin(), g.edges.end(), over);
     }
 };
 

@@ -29,6 +29,8 @@ using clock = std::chrono::steady_clock;
 constexpr int confirmations = 5;
 // The level of the sizes rises by one every this many batches.
 constexpr std::size_t batches_per_level = 4;
+// The shrink steps judged in one batch come to about this many bytes.
+constexpr std::size_t shrink_part_bytes = std::size_t{4} << 20;
 
 // Runs `programs` on `input`, each once; a refusal when one is not built.
 std::vector<outcome> run_all(const std::vector<std::string>& programs, std::string_view input,
@@ -135,16 +137,23 @@ std::string shrink(const kind& k, std::string_view program, const finding& f, st
     for (bool smaller = true; smaller;) {
         smaller = false;
         for (bool coarse : {true, false}) {
-            const std::vector<std::string> next = k.steps(test, coarse);
-            if (next.empty()) continue;
-            candidates += next.size();
-            const std::vector<finding> found = judge(k, program, next, opt);
-            const auto at = std::find(found.begin(), found.end(), f);
-            if (at == found.end()) continue;
-            test = next[static_cast<std::size_t>(at - found.begin())];
-            ++steps;
-            smaller = true;
-            break;
+            // A part of the steps at a time, in their order: the first step
+            // that keeps the finding is the same, and a large test case
+            // never has all its steps built at once.
+            bool more = true;
+            for (std::size_t from = 0; more && !smaller;) {
+                const std::vector<std::string> next = k.steps_part(test, coarse, from, shrink_part_bytes, more);
+                if (next.empty()) break;
+                from += next.size();
+                candidates += next.size();
+                const std::vector<finding> found = judge(k, program, next, opt);
+                const auto at = std::find(found.begin(), found.end(), f);
+                if (at == found.end()) continue;
+                test = next[static_cast<std::size_t>(at - found.begin())];
+                ++steps;
+                smaller = true;
+            }
+            if (smaller) break;
         }
     }
     return test;

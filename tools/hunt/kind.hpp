@@ -55,6 +55,14 @@ public:
     // or lower one thing, or coarse ones, which drop several at once.
     virtual std::vector<std::string> steps(std::string_view one, bool coarse) const = 0;
 
+    // The same steps in the same order, from the `from`th on and as many as
+    // fit in about `bytes` (one at least); `more` tells whether any are
+    // left. So a large test case shrinks a part at a time. By default a
+    // slice of steps(); a kind that builds its steps one at a time with a
+    // step_list builds no more than the part.
+    virtual std::vector<std::string> steps_part(std::string_view one, bool coarse, std::size_t from,
+                                                std::size_t bytes, bool& more) const;
+
     // The test cases of a whole input, each as text without the count.
     virtual std::vector<std::string> split(std::string_view input) const = 0;
 
@@ -93,6 +101,56 @@ template <class F>
 void chunks(std::size_t size, F drop) {
     for (std::size_t len = size / 2; len >= 2; len /= 2)
         for (std::size_t i = 0; i < size; i += len) drop(i, std::min(size, i + len));
+}
+
+// The steps of one part, as steps_part() wants
+// them: every step is counted, and built only when it falls in the part.
+class step_list {
+public:
+    step_list(std::size_t from, std::size_t bytes) : from_(from), bytes_(bytes) {}
+
+    // Counts the next step; `make` builds it when it is in the part.
+    template <class F>
+    void add(F make) {
+        if (index_++ < from_) return;
+        if (size_ >= bytes_ && !out_.empty()) {
+            more_ = true;
+            return;
+        }
+        out_.push_back(make());
+        size_ += out_.back().size();
+    }
+
+    // True once the part is full and a step beyond it was met: the rest
+    // need not be counted.
+    bool done() const { return more_; }
+
+    std::vector<std::string> take(bool& more) {
+        more = more_;
+        return std::move(out_);
+    }
+
+private:
+    std::size_t from_, bytes_, index_ = 0, size_ = 0;
+    bool more_ = false;
+    std::vector<std::string> out_;
+};
+
+// Values below x, the largest drop first: 0, 1, half of x, then x less a
+// quarter, an eighth, ... of it, down to x - 1; so a number near a limit
+// comes down to the least value that keeps a difference in some log x
+// steps, not x of them.
+inline std::vector<std::int64_t> lower(std::int64_t x) {
+    std::vector<std::int64_t> out;
+    auto add = [&](std::int64_t y) {
+        if (y >= 0 && y < x && std::find(out.begin(), out.end(), y) == out.end()) out.push_back(y);
+    };
+    add(0);
+    add(1);
+    add(x / 2);
+    for (std::int64_t d = x / 4; d > 1; d /= 2) add(x - d);
+    add(x - 1);
+    return out;
 }
 
 // How a run ended, as one line: the program's message without the test

@@ -1,6 +1,7 @@
-// The permutation problem for the hunt: permfix_exhaustive's answer is the
-// least change count on the small n it searches; every other answer must
-// be valid with that many changes, or invalid the way its method allows.
+// The permutation problem for the hunt: the least change count is the
+// workbench's own, for any n; every answer, permfix_exhaustive's on the
+// small n it searches included, must be valid with that many changes, or
+// invalid the way its method allows.
 #include <algorithm>
 #include <charconv>
 #include <string>
@@ -10,6 +11,7 @@
 #include "bench/regimes.hpp"
 #include "kind.hpp"
 #include "permutation.hpp"
+#include "permutation_exact.hpp"
 
 namespace hunt {
 namespace {
@@ -17,10 +19,13 @@ namespace {
 using namespace workbench::permutation;
 using workbench::outcome;
 
-// The largest n searched: the exhaustive search takes a fraction of a
-// millisecond up to it and ten times longer for every n beyond. Lowered to
-// the search's own bound when that is smaller.
+// The largest n of most test cases: the exhaustive search takes a fraction
+// of a millisecond up to it and ten times longer for every n beyond.
+// Lowered to the search's own bound when that is smaller.
 constexpr i32 largest_n = 9;
+// The last test cases of each batch lie beyond the search's bound: it
+// refuses the first of them, so it loses no other.
+constexpr std::size_t beyond_per_batch = 2;
 
 using cases = form<test_case, read, text>;
 constexpr auto parse = &cases::parse;
@@ -51,13 +56,20 @@ std::string numbers_text(const std::vector<i64>& q) {
     return s;
 }
 
+// True when a is a valid answer with the least change count.
+bool least_one(const test_case& g, const answer& a, const workbench::permutation::least_answer& best) {
+    const verdict v = judge(g, a);
+    return v.valid && v.changes == best.changes;
+}
+
 class permutation_hunt : public kind {
 public:
     using kind::kind;
 
     bool exact(std::string_view program) const override { return program == exhaustive; }
 
-    std::vector<std::string> references(std::string_view) const override { return {std::string(exhaustive)}; }
+    // The least change count is the workbench's own, so nothing else runs.
+    std::vector<std::string> references(std::string_view) const override { return {}; }
 
     // The search's bound as its refusal of a larger n states it
     // ("n 1000000 is outside 0..12").
@@ -67,15 +79,20 @@ public:
         const std::size_t at = err.find("outside 0..");
         i32 bound = 0;
         if (at != std::string_view::npos &&
-            std::from_chars(err.data() + at + 11, err.data() + err.size(), bound).ec == std::errc{})
+            std::from_chars(err.data() + at + 11, err.data() + err.size(), bound).ec == std::errc{}) {
+            reach_ = bound;
             cap_ = std::min<std::int64_t>(cap_, bound);
+        }
     }
 
     std::string generate(workloads::draw& g, std::size_t index, int level) const override {
         static constexpr void (*makers[])(workloads::text&, workloads::draw&, std::int64_t) = {
             workloads::fixed_points, workloads::lone_mismatch, workloads::any_permutation};
         workloads::text t;
-        makers[index % std::size(makers)](t, g, std::min<std::int64_t>(cap_, 2 + level));
+        if (index % batch() >= batch() - beyond_per_batch)
+            workloads::permutation_from(t, g, level, reach_ + 1);
+        else
+            makers[index % std::size(makers)](t, g, std::min<std::int64_t>(cap_, 2 + level));
         return std::move(t.s);
     }
 
@@ -87,35 +104,34 @@ public:
         std::vector<std::vector<finding>> found(t, std::vector<finding>(runs.size()));
         std::vector<std::vector<answer>> as;
         for (const outcome& o : runs) as.push_back(workbench::permutation::answers(tests, o));
-        const std::size_t ei = workbench::find(runs, exhaustive);
         for (std::size_t k = 0; k < t; ++k) {
             const test_case& g = tests[k];
-            bool known = false;  // the least change count is known
-            i64 least = 0;
-            if (ei < runs.size() && as[ei][k].present) {
-                const verdict v = judge(g, as[ei][k]);
-                known = v.valid;
-                least = v.changes;
-                if (g.answerable != v.valid)
-                    found[k][ei] = {g.answerable ? "no valid answer, though one exists" : "an answer where none exists", true};
-            }
+            const auto best = workbench::permutation::least(g);
             for (std::size_t i = 0; i < runs.size(); ++i) {
                 const answer& a = as[i][k];
                 finding& f = found[k][i];
                 if (runs[i].how != outcome::state::ran) continue;
+                const bool exact_one = runs[i].program == exhaustive;
                 if (!a.present) {
-                    if (k == 0 || as[i][k - 1].present) f = {"ended without answering: " + ending(runs[i]), true};
+                    // A refusal of an n beyond the search's bound is no finding.
+                    const bool within = !exact_one || static_cast<std::int64_t>(g.p.size()) <= reach_;
+                    if ((k == 0 || as[i][k - 1].present) && within)
+                        f = {"ended without answering: " + ending(runs[i]), true};
                     continue;
                 }
-                if (i == ei) continue;
                 const verdict v = judge(g, a);
                 if (v.valid) {
-                    if (known && v.changes != least)
-                        f = {v.changes > least ? "more changes than the least" : "fewer changes than " + std::string(exhaustive),
-                             true};
+                    if (best && v.changes != best->changes)
+                        f = {v.changes > best->changes ? "more changes than the least" : "fewer changes than the least", true};
+                    else if (!best)
+                        f = {"a valid answer where none exists", true};
                     continue;
                 }
                 if (v.fits) continue;  // no answer where none exists
+                if (exact_one) {
+                    f = {g.answerable ? "no valid answer, though one exists" : "an answer where none exists", true};
+                    continue;
+                }
                 if (const std::string_view r = reason(runs[i].program, g, a, v); !r.empty()) {
                     f.reason = r;
                 } else {
@@ -131,31 +147,41 @@ public:
     }
 
     std::vector<std::string> steps(std::string_view one, bool coarse) const override {
+        bool more = false;
+        return steps_part(one, coarse, 0, SIZE_MAX, more);
+    }
+
+    std::vector<std::string> steps_part(std::string_view one, bool coarse, std::size_t first, std::size_t bytes,
+                                        bool& more) const override {
         const test_case g = parse_one(one);
         const std::size_t n = g.p.size();
-        std::vector<std::string> out;
+        step_list out(first, bytes);
         std::vector<std::size_t> bad;
         for (std::size_t i = 0; i < n; ++i)
             if (g.bad[i]) bad.push_back(i);
         auto drop_positions = [&](std::size_t from, std::size_t to) {
-            test_case h = g;
-            for (std::size_t i = to; i-- > from;) h = without(h, i);
-            out.push_back(text(h));
+            out.add([&] {
+                test_case h = g;
+                for (std::size_t i = to; i-- > from;) h = without(h, i);
+                return text(h);
+            });
         };
         auto drop_bad = [&](std::size_t from, std::size_t to) {
-            test_case h = g;
-            for (std::size_t j = from; j < to; ++j) h.bad[bad[j]] = 0;
-            out.push_back(text(h));
+            out.add([&] {
+                test_case h = g;
+                for (std::size_t j = from; j < to; ++j) h.bad[bad[j]] = 0;
+                return text(h);
+            });
         };
         if (coarse) {
             chunks(n, drop_positions);
             if (bad.size() >= 2) drop_bad(0, bad.size());
             chunks(bad.size(), drop_bad);
-            return out;
+            return out.take(more);
         }
-        for (std::size_t i = 0; i < n; ++i) drop_positions(i, i + 1);
-        for (std::size_t j = 0; j < bad.size(); ++j) drop_bad(j, j + 1);
-        return out;
+        for (std::size_t i = 0; i < n && !out.done(); ++i) drop_positions(i, i + 1);
+        for (std::size_t j = 0; j < bad.size() && !out.done(); ++j) drop_bad(j, j + 1);
+        return out.take(more);
     }
 
     std::vector<std::string> split(std::string_view input) const override { return cases::split(input); }
@@ -184,23 +210,30 @@ public:
 
     std::string exact_answer(std::string_view input, std::vector<outcome>& runs) const override {
         const std::vector<test_case> tests = parse(input);
-        if (!tests[0].answerable) return "none: no valid answer exists (a class of one position)";
+        const auto best = workbench::permutation::least(tests[0]);
+        if (!best) return "none: no valid answer exists (a class of one position)";
         const std::size_t ei = workbench::find(runs, exhaustive);
         const answer a = ei < runs.size() ? workbench::permutation::answers(tests, runs[ei])[0] : answer{};
-        if (!a.present) return "unknown: " + std::string(exhaustive) + " did not answer";
-        return numbers_text(a.q) + " (" + std::string(exhaustive) + ", " + judge(tests[0], a).text + ")";
+        if (a.present && least_one(tests[0], a, *best))
+            return numbers_text(a.q) + " (" + std::string(exhaustive) + ", " + judge(tests[0], a).text + ")";
+        return numbers_text(best->q) + " (the least change count, " + std::to_string(best->changes) + ")";
     }
 
-    // permfix_exhaustive's answers, a line each: every number followed by
-    // a blank, an empty line where no valid answer exists.
+    // The exact answers, a line each: every number followed by a blank, an
+    // empty line where no valid answer exists; permfix_exhaustive's where
+    // it gave a valid one with the least change count, else the workbench's.
     std::string exact_answers(std::string_view input, std::vector<outcome>& runs) const override {
         const std::vector<test_case> tests = parse(input);
         const std::size_t ei = workbench::find(runs, exhaustive);
+        const std::vector<answer> as = ei < runs.size() ? workbench::permutation::answers(tests, runs[ei])
+                                                        : std::vector<answer>(tests.size());
         std::string s;
-        if (ei == runs.size()) return s;
-        for (const answer& a : workbench::permutation::answers(tests, runs[ei])) {
-            if (!a.present) break;
-            for (i64 x : a.q) s += std::to_string(x) + " ";
+        for (std::size_t k = 0; k < tests.size(); ++k) {
+            const auto best = workbench::permutation::least(tests[k]);
+            if (best) {
+                const bool theirs = as[k].present && least_one(tests[k], as[k], *best);
+                for (i64 x : theirs ? as[k].q : best->q) s += std::to_string(x) + " ";
+            }
             s += "\n";
         }
         return s;
@@ -229,6 +262,8 @@ public:
 
 private:
     std::int64_t cap_ = largest_n;
+    // The search's own bound, and so where the test cases beyond it start.
+    std::int64_t reach_ = workloads::exhaustive_reach;
 };
 
 }  // namespace

@@ -1,7 +1,11 @@
 // The top-solver problem for the hunt: the exact count is the tool's own,
 // with a participant its four-character number as the format defines it;
 // a program that tells participants apart by the record's text may differ
-// for that reason, any other difference is a fault.
+// for that reason, any other difference is a fault. A test case shrinks by
+// its records, the text before their last nine characters and their
+// participant numbers.
+#include <algorithm>
+#include <charconv>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +22,8 @@ using workbench::outcome;
 
 // The sizes stop growing here.
 constexpr int top_level = 200;
+// Every this many logs one of thousands of participants.
+constexpr std::size_t crowd_every = 1000;
 
 using log = std::vector<std::string>;
 
@@ -38,9 +44,9 @@ public:
 
     std::vector<std::string> references(std::string_view) const override { return {}; }
 
-    std::string generate(workloads::draw& g, std::size_t, int level) const override {
+    std::string generate(workloads::draw& g, std::size_t index, int level) const override {
         workloads::text t;
-        workloads::log_case(t, g, std::min(level, top_level));
+        (index % crowd_every == crowd_every - 1 ? workloads::crowd_log : workloads::log_case)(t, g, std::min(level, top_level));
         return std::move(t.s);
     }
 
@@ -72,38 +78,60 @@ public:
     }
 
     std::vector<std::string> steps(std::string_view one, bool coarse) const override {
+        bool more = false;
+        return steps_part(one, coarse, 0, SIZE_MAX, more);
+    }
+
+    std::vector<std::string> steps_part(std::string_view one, bool coarse, std::size_t first, std::size_t bytes,
+                                        bool& more) const override {
         const log records = parse_one(one);
-        std::vector<std::string> out;
+        step_list out(first, bytes);
         auto drop = [&](std::size_t from, std::size_t to) {
-            log l = records;
-            l.erase(l.begin() + static_cast<std::ptrdiff_t>(from), l.begin() + static_cast<std::ptrdiff_t>(to));
-            out.push_back(text(l));
+            out.add([&] {
+                log l = records;
+                l.erase(l.begin() + static_cast<std::ptrdiff_t>(from), l.begin() + static_cast<std::ptrdiff_t>(to));
+                return text(l);
+            });
         };
         // Text before the last nine characters, cut from record r at
         // [from, to).
         auto cut = [&](std::size_t r, std::size_t from, std::size_t to) {
-            log l = records;
-            l[r].erase(from, to - from);
-            out.push_back(text(l));
+            out.add([&] {
+                log l = records;
+                l[r].erase(from, to - from);
+                return text(l);
+            });
         };
         if (coarse) {
             chunks(records.size(), drop);
-            log bare = records;
-            bool any = false;
-            for (std::string& r : bare)
-                if (r.size() > record_len) {
-                    r.erase(0, r.size() - record_len);
-                    any = true;
-                }
-            if (any) out.push_back(text(bare));
+            if (std::any_of(records.begin(), records.end(), [](const std::string& r) { return r.size() > record_len; }))
+                out.add([&] {
+                    log bare = records;
+                    for (std::string& r : bare) r.erase(0, r.size() - record_len);
+                    return text(bare);
+                });
             for (std::size_t r = 0; r < records.size(); ++r)
                 if (records[r].size() > record_len + 1) cut(r, 0, records[r].size() - record_len);
-            return out;
+            return out.take(more);
         }
-        for (std::size_t r = 0; r < records.size(); ++r) drop(r, r + 1);
-        for (std::size_t r = 0; r < records.size(); ++r)
+        for (std::size_t r = 0; r < records.size() && !out.done(); ++r) drop(r, r + 1);
+        for (std::size_t r = 0; r < records.size() && !out.done(); ++r)
             for (std::size_t c = 0; c + record_len < records[r].size(); ++c) cut(r, c, c + 1);
-        return out;
+        // A participant number toward 0000.
+        for (std::size_t r = 0; r < records.size() && !out.done(); ++r) {
+            const std::size_t at = records[r].size() - record_len;
+            const char* digits = records[r].data() + at;
+            std::int64_t id = 0;
+            if (!std::all_of(digits, digits + 4, [](char c) { return c >= '0' && c <= '9'; })) continue;
+            std::from_chars(digits, digits + 4, id);
+            for (std::int64_t y : lower(id))
+                out.add([&] {
+                    log l = records;
+                    l[r].replace(at, 4, std::to_string(10000 + y).substr(1));
+                    return text(l);
+                });
+        }
+        return out.take(more);
     }
 
     std::vector<std::string> split(std::string_view input) const override { return cases::split(input); }

@@ -44,7 +44,7 @@ void dijkstra(const adjacency& adj, std::vector<i64>& d) {
         q.pop();
         if (dv != d[v]) continue;
         for (auto [u, w] : adj[v]) {
-            const i64 c = std::min(dv + w, far);
+            const i64 c = w >= far - dv ? far : dv + w;
             if (c < d[u]) {
                 d[u] = c;
                 q.emplace(c, u);
@@ -101,7 +101,7 @@ std::vector<i64> least(const test_case& g, keep rule, const std::vector<char>* s
         for (auto [u, w] : adj[v]) near[v].push_back(u);
         std::sort(near[v].begin(), near[v].end());
     }
-    auto value = [&](i32 s) { return std::min(d[s] + g.a[s], far); };
+    auto value = [&](i32 s) { return g.a[s] >= far - d[s] ? far : d[s] + g.a[s]; };
     std::vector<i32> order;
     for (i32 v = 0; v < n; ++v)
         if ((sources->empty() || (*sources)[v]) && d[v] < far) order.push_back(v);
@@ -172,8 +172,14 @@ line_judgement judge_line(const method* m, const test_case& g, std::string_view 
         j.lowest_exact = lo == exact;
         j.explained = true;
         for (std::size_t v = 0; v < got.size() && j.explained; ++v) j.explained = lo[v] <= got[v] && got[v] <= hi[v];
+        j.capped = true;
+        for (std::size_t v = 0; v < got.size() && j.capped; ++v) j.capped = got[v] == std::min(exact[v], m->none);
     }
     return j;
+}
+
+std::string capped_reason(const method& m) {
+    return "routes of " + std::to_string(m.none) + " or more print the no-route value";
 }
 
 test_case read_one(scan& in) {
@@ -277,7 +283,9 @@ private:
              (j.differing == 1 ? " vertices differs; vertex " : " vertices differ; vertex ") +
              std::to_string(j.first + 1) + ": " + value_text(j.got, m ? m->none : -1) + ", exact " +
              value_text(j.want, method_of(measure_program)->none) + "; ";
-        return d + (j.explained ? std::string(m->reason) : "not explained by its method");
+        return d + (j.capped      ? capped_reason(*m)
+                    : j.explained ? std::string(m->reason)
+                                  : "not explained by its method");
     }
 
     std::size_t cases_, mi_;

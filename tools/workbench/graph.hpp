@@ -16,9 +16,9 @@ using i32 = std::int32_t;
 using i64 = std::int64_t;
 
 // Bounds of what the workbench reads: as many vertices as any program
-// numbers, and costs such that a distance plus a cost stays within 64 bits.
+// numbers, and any cost of 64 bits (the models add costs saturating).
 inline constexpr i64 max_n = INT32_MAX / 2;
-inline constexpr i64 max_cost = 1000000000000000000;
+inline constexpr i64 max_cost = INT64_MAX;
 
 struct edge {
     i32 u, v;  // 0-based
@@ -68,7 +68,11 @@ struct line_judgement {
     i64 got = 0, want = 0;      // its two values
     bool explained = false;     // every value is what the method prints
     bool lowest_exact = false;  // the method's lowest answer is the exact line
+    bool capped = false;        // the exact line but for costs at or above the no-route value, printed as that
 };
+
+// Why a line that `capped` describes differs.
+std::string capped_reason(const method& m);
 
 // Judges `line`, the program's line for g, against `exact`, the exact
 // line's numbers, by range_of for a method that may differ.
