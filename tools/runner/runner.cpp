@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -179,11 +180,32 @@ bool drain(int fd, std::string& s) {
 
 }  // namespace
 
+// Whether `pid` has ended: it is gone, or a zombie that waits to be reaped.
+static bool has_ended(pid_t pid) {
+    char path[32];
+    std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return true;
+    char buf[512];
+    const ssize_t n = ::read(fd, buf, sizeof buf - 1);
+    ::close(fd);
+    if (n <= 0) return true;
+    buf[n] = '\0';
+    const char* name_end = std::strrchr(buf, ')');  // the state follows the name in parentheses
+    return !name_end || name_end[1] == '\0' || name_end[2] == 'Z' || name_end[2] == 'X';
+}
+
 void stop_all() {
     const std::lock_guard hold(live().lock);
     live().stopping = true;
     for (const pid_t pid : live().pids) ::kill(-pid, SIGKILL);
     end_spawner(true);
+    // A killed program takes a moment to die, longer on a busy machine; the
+    // caller is about to end and leaves nothing running only once each one
+    // has died.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    for (const pid_t pid : live().pids)
+        while (!has_ended(pid) && std::chrono::steady_clock::now() < until) ::usleep(1000);
 }
 
 int spawner_pid() {
