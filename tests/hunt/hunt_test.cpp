@@ -270,7 +270,8 @@ TEST(Hunt, CasesOutlastTheSeconds) {
 TEST(Hunt, CommandLine) {
     using command_line::mistake;
     auto wrong = [](const std::string& what) { return mistake("hunt", what); };
-    const std::string help = "usage: hunt PROBLEM [--program P] [--seconds T] [--cases N] [--seed S] [--out DIR]\n";
+    const std::string help = "usage: hunt PROBLEM [--program P]... [--seconds T] [--cases N] [--seed S] [--out DIR]\n";
+    const std::string table = runner::program("topsolvers_table");  // a path: a program from outside the suite
     const std::string head = "hunt top_solvers, seed 7: ";
     command_line::check(runner::program("hunt"), {
         {{"--help"}, 0, "", help, true},
@@ -281,7 +282,7 @@ TEST(Hunt, CommandLine) {
         {{"letters"}, 2,
          wrong("unknown problem \"letters\"; the problems are graph_jumps, permutation, letter_collapse, top_solvers")},
         {{"permutation", "graph_jumps"}, 2, wrong("unexpected argument \"graph_jumps\"")},
-        {{"permutation", "--limit", "3"}, 2, wrong("unknown option \"--limit\"")},
+        {{"permutation", "--bogus", "3"}, 2, wrong("unknown option \"--bogus\"")},
         {{"permutation", "--seed"}, 2, wrong("--seed wants a value")},
         {{"permutation", "--out", "--seed", "1"}, 2, wrong("--out wants a value")},
         {{"--seed", "1", "permutation", "--seed", "2"}, 2, wrong("--seed given twice")},
@@ -292,7 +293,20 @@ TEST(Hunt, CommandLine) {
          wrong("--cases wants a whole number from 0 to 1000000000, found \"1000000001\"")},
         {{"graph_jumps", "--seed", "-1"}, 2, wrong("--seed wants an integer from 0 to 18446744073709551615, found \"-1\"")},
         {{"top_solvers", "--program", "jumpdist_matrix"}, 2,
-         wrong("--program wants a program of top_solvers (topsolvers_map, topsolvers_table), found \"jumpdist_matrix\"")},
+         wrong("--program wants a program of top_solvers (topsolvers_map, topsolvers_table) or a path with a slash, "
+               "found \"jumpdist_matrix\"")},
+        {{"top_solvers", "--program", "topsolvers_map", "--program=topsolvers_map"}, 2,
+         wrong("--program \"topsolvers_map\" given twice")},
+        {{"top_solvers", "--program", "./no-such-program"}, 2,
+         wrong("--program \"./no-such-program\": No such file or directory")},
+        {{"top_solvers", "--program", "/dev/null"}, 2, wrong("--program \"/dev/null\" is not an executable file")},
+        {{"top_solvers", "--program", "topsolvers_map", "--limit", "3"}, 2,
+         wrong("--limit is for a program given by its path (--program PATH)")},
+        {{"top_solvers", "--memory", "64"}, 2, wrong("--memory is for a program given by its path (--program PATH)")},
+        {{"top_solvers", "--program", table, "--limit", "0"}, 2,
+         wrong("--limit wants a number of seconds above 0 and at most 2000000, found \"0\"")},
+        {{"top_solvers", "--program", table, "--memory", "lots"}, 2,
+         wrong("--memory wants a whole number from 1 to 1048576, found \"lots\"")},
         {{"top_solvers", "--out="}, 2, wrong("--out wants a directory")},
         {{"--programs", "letter_collapse"}, 0, "", "lettercollapse\n"},
         {{"--seconds", "0.01", "--seed=7", "top_solvers"}, 0, "", head, true},

@@ -45,12 +45,19 @@ public:
         const std::size_t t = tests.size();
         std::vector<std::vector<finding>> found(t, std::vector<finding>(runs.size()));
         const auto lines = workbench::answer_lines(runs, t);
-        for (std::size_t k = 0; k < t; ++k) {
-            const std::string walked = walk(tests[k].word);
-            for (std::size_t i = 0; i < runs.size(); ++i) {
-                if (runs[i].how != outcome::state::ran) continue;
+        std::vector<std::string> walked;
+        for (const test_case& c : tests) walked.push_back(walk(c.word));
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            if (runs[i].how != outcome::state::ran) continue;
+            if (runs[i].contestant) {
+                const auto column = contestant_column(
+                    runs[i], t, [&](std::size_t k, std::string_view line) { return check_answer(walked[k], line); });
+                for (std::size_t k = 0; k < t; ++k) found[k][i] = column[k];
+                continue;
+            }
+            for (std::size_t k = 0; k < t; ++k) {
                 if (k == lines[i].size()) found[k][i] = {"ended without answering: " + ending(runs[i]), true};
-                if (k < lines[i].size() && lines[i][k] != walked) found[k][i] = {"differs from the letter walk", true};
+                if (k < lines[i].size() && lines[i][k] != walked[k]) found[k][i] = {"differs from the letter walk", true};
             }
         }
         return found;
@@ -107,6 +114,10 @@ public:
         std::string s;
         for (const test_case& c : parse(input)) s += walk(c.word) + "\n";
         return s;
+    }
+
+    workbench::check check(std::string_view one, std::string_view line) const override {
+        return check_answer(walk(parse_one(one).word), line);
     }
 };
 
