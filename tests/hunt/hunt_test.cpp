@@ -317,7 +317,8 @@ TEST(Hunt, CommandLine) {
 
 // A letter-chain program that compares the codes as unsigned bytes, and so
 // parts from the walk only where 127 and 128 meet: the hunt finds it, as a
-// fault, and shrinks it to those two characters with their own length.
+// fault, and shrinks it to those two characters, the length before them,
+// which no program uses, lowered to 0.
 TEST(Hunt, FindsAFaultInTheLetterWalk) {
     const workbench::problem faulty{"letter_collapse", {FAULTY_LETTERCOLLAPSE}, workbench::letter_collapse_measure};
     const auto k = hunt::letter_collapse_kind(faulty);
@@ -332,7 +333,7 @@ TEST(Hunt, FindsAFaultInTheLetterWalk) {
     const hunt::catch_of& c = s.faults[0];
     EXPECT_EQ(c.f.reason, "differs from the letter walk");
     const std::string shrunk = k->split(hunt::one_case(c.shrunk)).at(0);
-    EXPECT_TRUE(shrunk == "2 \x7f\x80\n" || shrunk == "2 \x80\x7f\n") << shrunk;
+    EXPECT_TRUE(shrunk == "0 \x7f\x80\n" || shrunk == "0 \x80\x7f\n") << shrunk;
     EXPECT_EQ(c.exact, shrunk.substr(2, 2) + " (the letter walk)");
 }
 
