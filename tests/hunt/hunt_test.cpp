@@ -2,8 +2,9 @@
 // (the last known kind first shows at test case 198 of the graphs, so a
 // slow machine reaches it too): it finds every known kind of
 // difference of each problem and no fault, each test case it shrank is a
-// local minimum (every single shrink step loses the difference), and the
-// kill set's answers are the exact program's, failed by every other one.
+// local minimum (every single shrink step loses the difference) and, for
+// graphs, drawn as it is, and the kill set's answers are the exact
+// program's, failed by every other one.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -17,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "drawing.hpp"
 #include "hunt.hpp"
 #include "hunt_run.hpp"
 #include "permutation/cases.hpp"
@@ -141,6 +143,11 @@ TEST_P(Hunt, FindsShrinksAndKills) {
         }
         const std::string path = dir + "/" + p + ".in";
         ASSERT_TRUE(std::filesystem::exists(path)) << path;
+        // A graph's shrunk test cases are drawn beside them.
+        if (k->draws()) {
+            SCOPED_TRACE(p + ".dot");
+            drawing::check(slurp(dir + "/" + p + ".dot"), k->split(slurp(path)));
+        }
         for (const std::string& t : k->split(slurp(path))) {
             SCOPED_TRACE(p + " on\n" + t);
             const hunt::finding f = hunt::judge(*k, p, {t}, quiet)[0];

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -154,6 +155,7 @@ public:
     }
 
     std::vector<finding> out;  // per test case; empty where nothing showed or nothing was judged
+    double slowest_clean = 0;  // seconds of its slowest run that went well
 
 private:
     using range = std::pair<std::size_t, std::size_t>;
@@ -236,7 +238,9 @@ private:
         bool clean = true;
         for (std::size_t j = 0; j < todo.size(); ++j) {
             if (past(todo[j].first)) continue;
-            clean = clean && !whole_fault(got[j].column);
+            const bool well = !whole_fault(got[j].column);
+            if (well) slowest_clean = std::max(slowest_clean, got[j].run.r.seconds);
+            clean = clean && well;
             take(todo[j].first, todo[j].second, got[j].column, got[j].run);
         }
         return clean;
@@ -467,6 +471,7 @@ summary run(kind& k, const options& o) {
     // The test cases a program is given in one run: the whole batch, as
     // long as its runs go well (a program of the suite's always).
     std::vector<std::size_t> piece(progs.size(), k.batch());
+    std::vector<double> slowest(progs.size(), 0);  // seconds of its slowest run that went well
     workloads::draw g(o.seed);
     std::size_t index = 0;
     // Both bounds must be met: the time, so that a fast machine searches on,
@@ -482,13 +487,21 @@ summary run(kind& k, const options& o) {
             s.largest = std::max(s.largest, k.scale(tests.back()));
         }
         const std::string input = batch_input(tests);
+        // Once a program is known to run over its time limit, the search
+        // stops its runs after ten times its slowest run that went well (50
+        // ms at least): a run that hangs then costs that, not the limit.
+        std::vector<workbench::entry> now = progs;
+        for (std::size_t i = 0; i < progs.size(); ++i)
+            if (progs[i].contestant && seen.count({progs[i].name, std::string(contestant::time)}))
+                now[i].limit = std::clamp(std::chrono::milliseconds(std::llround(10000 * slowest[i])),
+                                          std::chrono::milliseconds(50), progs[i].limit);
         // One run of the batch for every program given it whole.
         std::vector<workbench::entry> whole;
         std::vector<std::size_t> at(progs.size(), progs.size());
         for (std::size_t i = 0; i < progs.size(); ++i)
             if (piece[i] >= tests.size()) {
                 at[i] = whole.size();
-                whole.push_back(progs[i]);
+                whole.push_back(now[i]);
             }
         std::vector<outcome> runs = run_all(whole, input, opt);
         const auto found = k.measure(input, runs);
@@ -497,16 +510,20 @@ summary run(kind& k, const options& o) {
             const bool is_hunted = index_of(s.hunted, who.name) < s.hunted.size();
             // The faults of a whole run, pinned on their test cases; one over
             // the time limit only while it is not known yet.
-            pinning pins(k, who, tests, opt, nullptr,
+            pinning pins(k, now[i], tests, opt, nullptr,
                          [&](const finding& f) { return is_hunted && !seen.count({who.name, f.reason}); });
             if (at[i] < whole.size()) {
                 std::vector<finding> column;
                 for (const auto& per_run : found) column.push_back(per_run[at[i]]);
                 pins.take(0, tests.size(), column, runs[at[i]]);
-                if (whole_fault(column)) piece[i] = tests.size() / 2;
+                if (whole_fault(column))
+                    piece[i] = tests.size() / 2;
+                else
+                    slowest[i] = std::max(slowest[i], runs[at[i]].r.seconds);
             } else {
                 piece[i] = pins.run_in_parts(piece[i], tests.size());
             }
+            slowest[i] = std::max(slowest[i], pins.slowest_clean);
             for (std::size_t c = 0; c < tests.size(); ++c) {
                 const finding& f = pins.out[c];
                 if (!f.found() || f.chance) continue;
@@ -525,11 +542,13 @@ summary run(kind& k, const options& o) {
                 one.found = tests[c];
                 one.tried = s.cases + c + 1;
                 one.shrunk = shrink(k, who, f, tests[c], opt, one.steps, one.candidates);
-                // Kept only when it shows on every run of its own; a run over
-                // the time limit takes the limit, and shows once.
+                // Kept only when it shows on every run of its own. A run over
+                // the time limit takes the limit: the run for its answer below
+                // is the one that confirms it.
+                const bool timed = f.reason == contestant::time;
                 bool steady = true;
-                const int runs_of_it = f.reason == contestant::time ? 1 : confirmations;
-                for (int r = 0; r < runs_of_it && steady; ++r) steady = judge(k, who, {one.shrunk}, opt)[0] == f;
+                for (int r = 0; r < (timed ? 0 : confirmations) && steady; ++r)
+                    steady = judge(k, who, {one.shrunk}, opt)[0] == f;
                 if (!steady && !f.fault && !who.contestant) {
                     ++s.dropped;
                     continue;
@@ -546,6 +565,7 @@ summary run(kind& k, const options& o) {
                     one.answers = k.answers(one_case(one.shrunk), all);
                 one.exact = k.exact_answer(one_case(one.shrunk), all);
                 const std::size_t mine = workbench::find(all, who.name);
+                if (timed) one.steady = mine < all.size() && judge_run(all[mine], 1).how == whole_run::time;
                 const auto lines = mine < all.size() ? workbench::checked_lines(all[mine].r.out, 1).lines
                                                      : std::vector<std::string_view>{};
                 const std::string line = lines.empty() ? "" : std::string(lines[0]);
