@@ -6,6 +6,7 @@
 // ones give nothing found.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -39,8 +40,15 @@ const contestant_case contestants[] = {
     // One record with a '-' before its number; each run that hangs takes
     // the limit, so it is short.
     {"topsolvers_skip", "top_solvers", {"--limit", "0.2"}, "over the time limit", 1, own_steps::log_steps},
+    // A map node for every character in 8 MiB of address space: words
+    // near the longest are beyond it, and fit in four times as much. The
+    // shrunk word is long (some 37000 characters), too long for a step per
+    // character.
+    {"letters_mapped", "letter_collapse", {"--memory", "8"}, "over the memory limit", 200199},
     {"permfix_sloppy", "permutation", {}, ""},
     {"letters_sleepy", "letter_collapse", {}, ""},
+    // The same matrix in the default address space: exact.
+    {"jumps_matrix", "graph_jumps", {}, ""},
 };
 
 class Contestant : public testing::TestWithParam<contestant_case> {};
@@ -75,19 +83,86 @@ TEST_P(Contestant, FoundForItsFaultAloneAndShrunkSmall) {
     EXPECT_LE(k->scale(t), c.most);
     runner::options quiet;
     quiet.cwd = dir.path;
-    const std::vector<std::string> limit = c.more;
-    const auto ms = limit.size() == 2 ? std::chrono::milliseconds(static_cast<long>(std::stod(limit[1]) * 1000))
-                                      : workbench::contestant_limit;
-    const workbench::entry who = workbench::contestant_entry("--program", path, ms, workbench::contestant_mib, {});
+    // The program within the limits its hunt had.
+    auto given = [&](const std::string& option, double otherwise) {
+        for (std::size_t a = 0; a + 1 < c.more.size(); a += 2)
+            if (c.more[a] == option) return std::stod(c.more[a + 1]);
+        return otherwise;
+    };
+    const workbench::entry who = workbench::contestant_entry(
+        "--program", path, std::chrono::milliseconds(std::lround(1000 * given("--limit", 2))),
+        std::llround(given("--memory", static_cast<double>(workbench::contestant_mib))), {});
     const hunt::finding f = hunt::judge(*k, who, {t}, quiet)[0];
     EXPECT_EQ(f.reason, c.reason);
-    const std::vector<std::string> steps = c.steps(t);
+    const std::vector<std::string> steps = c.steps ? c.steps(t) : std::vector<std::string>{};
     const std::vector<hunt::finding> after = hunt::judge(*k, who, steps, quiet);
     for (std::size_t j = 0; j < steps.size(); ++j) EXPECT_NE(after[j], f) << "the step to\n" << steps[j] << "keeps it";
     if (std::string(c.problem) == "graph_jumps") drawing::check(hunt_run::slurp(dir.path + "/" + c.program + ".dot"), shrunk);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, Contestant, testing::ValuesIn(contestants),
-                         [](const testing::TestParamInfo<contestant_case>& i) { return std::string(i.param.program); });
+                         [](const testing::TestParamInfo<contestant_case>& i) {
+                             std::string name = i.param.program;
+                             for (std::size_t a = 0; a + 1 < i.param.more.size(); a += 2)
+                                 name += "_" + i.param.more[a].substr(2) + "_" + i.param.more[a + 1];
+                             for (char& c : name)
+                                 if (c == '.') c = '_';
+                             return name;
+                         });
+
+// A contestant's run as the measure names it: each line judged by the
+// checker's reading, or the fault of the whole run, not yet pinned on a
+// test case.
+TEST(Contestant, EachKindOfFaultHasItsName) {
+    struct row {
+        const char* name;
+        const char* problem;
+        std::string input, out;
+        std::string reason;       // what the first test case shows
+        bool unlocated = false;   // the run went wrong as a whole
+        int status = 0, signal = 0;
+        bool timed_out = false, cut = false;
+    };
+    const std::string graph = "2\n2 0\n5 0\n1 0\n0\n";  // exact: "0 5", "0"
+    const std::string logs = "1\n2\n0001-A-OK 0002-B-OK\n";  // exact: 2
+    const row rows[] = {
+        {"the exact answers, other blanks, the last line without its newline", "graph_jumps", graph, "  0\t5\n0", ""},
+        {"a number off", "graph_jumps", graph, "0 6 \n0 \n", "wrong answer"},
+        {"too few numbers", "graph_jumps", graph, "0\n0\n", "a line that is not an answer"},
+        {"a word", "top_solvers", logs, "two\n", "a line that is not an answer"},
+        {"a line short", "graph_jumps", graph, "0 5\n", "answers missing", true},
+        {"a line more", "top_solvers", logs, "2\n2\n", "extra answers", true},
+        {"blank lines after the last answer", "top_solvers", logs, "2\n\n \n", ""},
+        {"a non-zero exit", "top_solvers", logs, "2\n", "exit status 3", true, 3},
+        {"a signal", "top_solvers", logs, "", "killed by SIGSEGV", true, -1, 11},
+        {"the time limit", "top_solvers", logs, "", "over the time limit", true, -1, 9, true},
+        {"the output's bound", "top_solvers", logs, "2\n", "output over the bound", true, -1, 9, false, true},
+        {"a valid answer with more changes than the least", "permutation", "1\n4\n2 1 4 3\n0\n", "3 4 1 2\n",
+         "wrong answer"},
+        {"any line where no valid answer exists", "permutation", "1\n1\n1\n0\n", "nothing at all\n", ""},
+        {"an empty line for n = 0", "permutation", "1\n0\n0\n", "\n", ""},
+        {"two words", "letter_collapse", "1\n3 abc\n", "a c\n", "a line that is not an answer"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const auto k = hunt::kind_of(r.problem);
+        std::vector<workbench::outcome> runs(1);
+        workbench::outcome& o = runs[0];
+        o.program = "mine";
+        o.contestant = true;
+        o.how = workbench::outcome::state::ran;
+        o.r.out = r.out;
+        o.r.status = r.status;
+        o.r.signal = r.signal;
+        o.r.timed_out = r.timed_out;
+        o.r.output_cut = r.cut;
+        const auto found = k->measure(r.input, runs);
+        std::string reasons;
+        for (const auto& c : found) reasons += c[0].reason + ";";
+        EXPECT_EQ(found[0][0].reason, r.reason) << reasons;
+        EXPECT_EQ(found[0][0].unlocated, r.unlocated);
+        EXPECT_FALSE(found[0][0].fault);
+    }
+}
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -112,6 +113,23 @@ std::string safe_name(std::string_view path) {
     return s;
 }
 
+// A path for a message: quoted whole, bytes outside printable ASCII as
+// \xNN, so that the message stays one line.
+std::string quoted_path(std::string_view path) {
+    std::string s = "\"";
+    for (const char c : path) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x20 && b < 0x7f && c != '"' && c != '\\') {
+            s += c;
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", b);
+            s += hex;
+        }
+    }
+    return s + "\"";
+}
+
 }  // namespace
 
 entry contestant_entry(std::string_view option, std::string_view path, std::chrono::milliseconds limit, std::int64_t mib,
@@ -119,10 +137,10 @@ entry contestant_entry(std::string_view option, std::string_view path, std::chro
     const std::string given(path);
     struct stat st{};
     if (::stat(given.c_str(), &st) != 0)
-        throw usage_error{{std::string(option) + " " + frame::quote(path) + ": " + std::strerror(errno)}};
-    if (S_ISDIR(st.st_mode)) throw usage_error{{std::string(option) + " " + frame::quote(path) + " is a directory"}};
+        throw usage_error{{std::string(option) + " " + quoted_path(path) + ": " + std::strerror(errno)}};
+    if (S_ISDIR(st.st_mode)) throw usage_error{{std::string(option) + " " + quoted_path(path) + " is a directory"}};
     if (!S_ISREG(st.st_mode) || ::access(given.c_str(), X_OK) != 0)
-        throw usage_error{{std::string(option) + " " + frame::quote(path) + " is not an executable file"}};
+        throw usage_error{{std::string(option) + " " + quoted_path(path) + " is not an executable file"}};
     entry e;
     e.contestant = true;
     e.limit = limit;
