@@ -254,6 +254,22 @@ const row rows[] = {
      "The counts differ in 0 of 2 test cases answered by both.\n\n"
      "Programs from outside the suite, against the count by the format, a participant its number:\n"
      "topsolvers_skip: no test case to compare\n"},
+    // A program that writes without end is stopped at its output's bound.
+    {"a program of one's own that writes without end", {"top_solvers", "--program", "/usr/bin/yes"},
+     "1\n1\n0001-A-OK\n",
+     "top_solvers, 1 test case\n\n"
+     "program status time memory answered differ\n"
+     "topsolvers_map exit 0 T M 1/1 0\n"
+     "topsolvers_table exit 0 T M 1/1 0\n"
+     "yes cut T M 1/1 1\n\n"
+     " yes: stopped where its output passed 1.0 MB (16 times the input and a MiB)\n\n"
+     " test case topsolvers_map topsolvers_table\n"
+     " 1 1 1\n"
+     "The counts differ in 0 of 1 test case answered by both.\n\n"
+     "Programs from outside the suite, against the count by the format, a participant its number:\n"
+     "yes: 1 of 1 test case differs\n"
+     " test case 1: not an answer: not one integer\n"
+     " and its output goes on after the last answer\n"},
     {"a NUL byte inside a word", {"letter_collapse"}, std::string("1\n3 a\0b\n", 8), "", 1,
      "compare: test case 1: NUL byte inside the word \"a\\x00b\" (line 2)\n"},
     {"an endpoint outside the graph", {"graph_jumps"}, "1\n2 1\n5 5\n1 3 4\n", "", 1,
