@@ -508,24 +508,28 @@ summary run(kind& k, const options& o) {
         for (std::size_t i = 0; i < progs.size(); ++i) {
             const workbench::entry& who = progs[i];
             const bool is_hunted = index_of(s.hunted, who.name) < s.hunted.size();
-            // The faults of a whole run, pinned on their test cases; one over
-            // the time limit only while it is not known yet.
-            pinning pins(k, now[i], tests, opt, nullptr,
-                         [&](const finding& f) { return is_hunted && !seen.count({who.name, f.reason}); });
-            if (at[i] < whole.size()) {
-                std::vector<finding> column;
+            // What the batch's run showed; the faults of a whole run pinned on
+            // their test cases (one over the time limit only while it is not
+            // known yet).
+            std::vector<finding> column;
+            if (at[i] < whole.size())
                 for (const auto& per_run : found) column.push_back(per_run[at[i]]);
-                pins.take(0, tests.size(), column, runs[at[i]]);
-                if (whole_fault(column))
+            if (at[i] == whole.size() || whole_fault(column)) {
+                pinning pins(k, now[i], tests, opt, nullptr,
+                             [&](const finding& f) { return is_hunted && !seen.count({who.name, f.reason}); });
+                if (at[i] < whole.size()) {
+                    pins.take(0, tests.size(), column, runs[at[i]]);
                     piece[i] = tests.size() / 2;
-                else
-                    slowest[i] = std::max(slowest[i], runs[at[i]].r.seconds);
+                } else {
+                    piece[i] = pins.run_in_parts(piece[i], tests.size());
+                }
+                slowest[i] = std::max(slowest[i], pins.slowest_clean);
+                column = std::move(pins.out);
             } else {
-                piece[i] = pins.run_in_parts(piece[i], tests.size());
+                slowest[i] = std::max(slowest[i], runs[at[i]].r.seconds);
             }
-            slowest[i] = std::max(slowest[i], pins.slowest_clean);
             for (std::size_t c = 0; c < tests.size(); ++c) {
-                const finding& f = pins.out[c];
+                const finding& f = column[c];
                 if (!f.found() || f.chance) continue;
                 if ((!f.fault && !is_hunted) || seen.count({who.name, f.reason})) continue;
                 if (o.watch) o.watch->shrinking = true;

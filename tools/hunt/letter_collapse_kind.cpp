@@ -22,7 +22,7 @@ using workbench::outcome;
 // The words stop growing here.
 constexpr int top_level = 200;
 // The last word of every this many batches is near the longest one.
-constexpr std::size_t long_every = 16;
+constexpr std::size_t long_every = 32;
 // A word longer than this is shrunk by steps that do not build one
 // candidate per character or part of it: each one is as long as the word.
 constexpr std::size_t long_word = 4096;
