@@ -511,13 +511,14 @@ summary run(kind& k, const options& o) {
             // What the batch's run showed; the faults of a whole run pinned on
             // their test cases (one over the time limit only while it is not
             // known yet).
+            const bool in_whole = at[i] < whole.size();
             std::vector<finding> column;
-            if (at[i] < whole.size())
+            if (in_whole)
                 for (const auto& per_run : found) column.push_back(per_run[at[i]]);
-            if (at[i] == whole.size() || whole_fault(column)) {
+            if (!in_whole || whole_fault(column)) {
                 pinning pins(k, now[i], tests, opt, nullptr,
                              [&](const finding& f) { return is_hunted && !seen.count({who.name, f.reason}); });
-                if (at[i] < whole.size()) {
+                if (in_whole) {
                     pins.take(0, tests.size(), column, runs[at[i]]);
                     piece[i] = tests.size() / 2;
                 } else {
