@@ -374,7 +374,7 @@ std::vector<finding> judge(const kind& k, const workbench::entry& program, const
     pinning pins(k, program, tests, opt, until, {});
     // The fault of a whole run sought shows only in parts of the tests: one
     // run of them all would end in it (a hang at the limit) and tell nothing.
-    if (until && is_whole(*until) && !tests.empty()) {
+    if (until && program.contestant && is_whole(*until) && !tests.empty()) {
         pins.seek(0, tests.size());
         return std::move(pins.out);
     }

@@ -106,7 +106,7 @@ int main_of(int argc, char** argv) {
     for (const std::string_view v : given) {
         const auto& ps = k->pb.programs;
         if (std::count(given.begin(), given.end(), v) > 1)
-            throw workbench::usage_error{{"--program " + frame::quote(v) + " given twice"}};
+            throw workbench::usage_error{{"--program " + workbench::quoted_path(v) + " given twice"}};
         if (v.find('/') != v.npos) {
             o.programs.push_back(workbench::contestant_entry("--program", v, limit, mib, taken));
         } else {

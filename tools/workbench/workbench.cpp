@@ -113,8 +113,8 @@ std::string safe_name(std::string_view path) {
     return s;
 }
 
-// A path for a message: quoted whole, bytes outside printable ASCII as
-// \xNN, so that the message stays one line.
+}  // namespace
+
 std::string quoted_path(std::string_view path) {
     std::string s = "\"";
     for (const char c : path) {
@@ -129,8 +129,6 @@ std::string quoted_path(std::string_view path) {
     }
     return s + "\"";
 }
-
-}  // namespace
 
 entry contestant_entry(std::string_view option, std::string_view path, std::chrono::milliseconds limit, std::int64_t mib,
                        const std::vector<std::string>& taken) {

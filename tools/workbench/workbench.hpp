@@ -34,6 +34,10 @@ struct entry {
 // The suite's program `name`.
 entry suite_entry(std::string_view name);
 
+// A path for a message: quoted whole, bytes outside printable ASCII as
+// \xNN, so that the message stays one line.
+std::string quoted_path(std::string_view path);
+
 // A contestant's limits unless its command line sets them.
 inline constexpr std::chrono::milliseconds contestant_limit{2000};
 inline constexpr std::int64_t contestant_mib = 1024;
