@@ -483,12 +483,12 @@ inline void letter_chain(text& t, draw& g, std::int64_t size) {
     word_text(t, g, w);
 }
 
-// Runs of neighbouring codes up and down ("abcd", "dcba", "aaa"), one
-// after another: a long descent makes the cursor walk back over it.
-inline void letter_runs(text& t, draw& g, std::int64_t size) {
-    using namespace regime_parts;
+namespace regime_parts {
+
+// `len` characters of runs of neighbouring codes up and down ("abcd",
+// "dcba", "aaa"), one after another.
+inline std::string runs_of(draw& g, std::size_t len) {
     std::string w;
-    const std::size_t len = static_cast<std::size_t>(g.between(1, 1 + size));
     const int base = chain_base(g);
     while (w.size() < len) {
         int c = base + static_cast<int>(g.below(4));
@@ -497,7 +497,17 @@ inline void letter_runs(text& t, draw& g, std::int64_t size) {
             if (c >= 1 && c <= 0xff && word_byte(c)) w.push_back(static_cast<char>(c));
         if (w.empty()) w.push_back('a');
     }
-    word_text(t, g, w);
+    return w;
+}
+
+}  // namespace regime_parts
+
+// Runs of neighbouring codes up and down, one after another: a long descent
+// makes the cursor walk back over it.
+inline void letter_runs(text& t, draw& g, std::int64_t size) {
+    using namespace regime_parts;
+    const std::size_t len = static_cast<std::size_t>(g.between(1, 1 + size));
+    word_text(t, g, runs_of(g, len));
 }
 
 // Any bytes a word may hold, 1 to 1 + size of them.
@@ -510,6 +520,29 @@ inline void any_word(text& t, draw& g, std::int64_t size) {
     }
     word_text(t, g, w);
 }
+
+// The longest word lettercollapse reads; the hunt reads the bound from the
+// program's own refusal and passes that, bench_gen uses this.
+inline constexpr std::int64_t longest_word = 200199;
+
+// A word near the length limit `top`: top less 0 to 16 characters, now and
+// then as much as a sixteenth less, mostly bytes of which no two are
+// neighbours as signed bytes (letters two apart, 127 and 128 among them,
+// which only unsigned bytes make neighbours), so that the walk over it
+// costs no more than its length; then 0 to 200 characters of runs up and
+// down that do collapse. Its length before it, its own.
+inline void long_word_up_to(text& t, draw& g, std::int64_t top) {
+    using namespace regime_parts;
+    static constexpr std::string_view apart = "acegikmoqsuwy02468ACEGIKMOQSUWY\x7f\x80\x82\xc0\xf0";
+    const std::int64_t len = std::max<std::int64_t>(1, top - (g.below(4) ? g.between(0, 16) : g.between(0, top / 16)));
+    const std::int64_t tail = std::min<std::int64_t>(len, g.between(0, 200));
+    std::string w(static_cast<std::size_t>(len - tail), ' ');
+    for (char& c : w) c = apart[g.below(apart.size())];
+    if (tail > 0) w += runs_of(g, static_cast<std::size_t>(tail));
+    t.num(static_cast<std::int64_t>(w.size())).put('\n').str(w).put('\n');
+}
+
+inline void long_word(text& t, draw& g, std::int64_t) { long_word_up_to(t, g, longest_word); }
 
 // A named regime: its name, its problem and one test case of a size.
 struct regime {
@@ -533,6 +566,7 @@ inline constexpr regime regimes[] = {
     {"letter-chain", "letter_collapse", letter_chain},
     {"letter-runs", "letter_collapse", letter_runs},
     {"any-word", "letter_collapse", any_word},
+    {"long-word", "letter_collapse", long_word},
     {"log", "top_solvers", log_case},
     {"crowd-log", "top_solvers", crowd_log},
 };

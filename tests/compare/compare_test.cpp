@@ -69,6 +69,9 @@ std::string steady(const std::string& s) {
     return out;
 }
 
+// A program from outside the suite, built for the tests.
+std::string contestant(const std::string& name) { return std::string(CONTESTANTS_DIR) + "/" + name; }
+
 runner::result compare(const std::vector<std::string>& args, const std::string& input) {
     runner::options opt;
     opt.args = args;
@@ -185,6 +188,88 @@ const row rows[] = {
      " lettercollapse: test case 2: token longer than 200199 bytes (line 3)\n\n"
      "Exact answer: the letter walk, the workbench's own.\n"
      "lettercollapse: no difference in 1 test case\n"},
+    // Programs from outside the suite, against the exact answer: one whose
+    // distances stop at 2^31 - 1, twice (the second one named apart), one
+    // that crashes where a class is one position, one exact, one that hangs.
+    {"a program of one's own that keeps distances in int", {"graph_jumps", "--program", contestant("jumps_int"),
+                                                              "--program", contestant("jumps_int")},
+     "2\n2 0\n2147483648 0\n3 1\n1 1 5\n1 3 100\n",
+     "graph_jumps, 2 test cases\n\n"
+     "program status time memory answered differ\n"
+     "jumpdist_setsweep exit 0 T M 2/2 -\n"
+     "jumpdist_fullscan exit 0 T M 2/2 0\n"
+     "jumpdist_top50 exit 1 T M 0/2 -\n"
+     "jumpdist_matrix exit 1 T M 0/2 -\n"
+     "jumpdist_edgeonly exit 1 T M 0/2 -\n"
+     "jumpdist_sortedsweep exit 0 T M 2/2 0\n"
+     "jumps_int exit 0 T M 2/2 1\n"
+     "jumps_int-2 exit 0 T M 2/2 1\n\n"
+     " jumpdist_top50: test case 1: \"2147483648\" is beyond the 32-bit range (line 3)\n"
+     " jumpdist_matrix: test case 1: \"2147483648\" is beyond the 32-bit range (line 3)\n"
+     " jumpdist_edgeonly: test case 1: \"2147483648\" is beyond the 32-bit range (line 3)\n\n"
+     "Exact answer: jumpdist_setsweep.\n"
+     "jumpdist_fullscan: no difference in 2 test cases\n"
+     "jumpdist_top50: no test case to compare\n"
+     "jumpdist_matrix: no test case to compare\n"
+     "jumpdist_edgeonly: no test case to compare\n"
+     "jumpdist_sortedsweep: no difference in 2 test cases\n\n"
+     "Programs from outside the suite, against the workbench's exact distances:\n"
+     "jumps_int: 1 of 2 test cases differs\n"
+     " test case 1: wrong answer: vertex 2: 2147483647, exact 2147483648\n"
+     "jumps_int-2: 1 of 2 test cases differs\n"
+     " test case 1: wrong answer: vertex 2: 2147483647, exact 2147483648\n"},
+    {"programs of one's own that crash and that are exact",
+     {"permutation", "--program", contestant("permfix_no_spare"), "--program", contestant("permfix_sloppy")},
+     "2\n3\n1 2 3\n0\n1\n1\n1\n1\n",
+     "permutation, 2 test cases\n\n"
+     "program status time memory answered differ\n"
+     "permfix_classmatch exit 0 T M 2/2 2\n"
+     "permfix_dequepair exit 0 T M 2/2 2\n"
+     "permfix_exhaustive exit 0 T M 2/2 0\n"
+     "permfix_no_spare signal 6 T M 0/2 -\n"
+     "permfix_sloppy exit 0 T M 2/2 0\n\n"
+     " permfix_no_spare: terminate called after throwing an instance of 'std::out_of_range'\n\n"
+     "test case 1, n = 3: least change count 3 (permfix_exhaustive)\n"
+     " permfix_classmatch not valid: fixed points at positions 1, 2, 3; 0 changes\n"
+     " permfix_dequepair not valid: fixed points at positions 1, 2, 3; 0 changes\n"
+     " permfix_exhaustive valid, 3 changes\n\n"
+     "test case 2, n = 1: no valid answer exists (a class of one position)\n"
+     " permfix_classmatch not valid: a fixed point at position 1; 0 changes\n"
+     " permfix_dequepair not valid: a fixed point at position 1; 0 changes\n"
+     " permfix_exhaustive no answer\n\n"
+     "Programs from outside the suite, against a valid answer with the least change count, the workbench's own:\n"
+     "permfix_no_spare: no test case to compare\n"
+     "permfix_sloppy: no difference in 2 test cases\n"},
+    {"a program of one's own stopped at the limit", {"top_solvers", "--limit", "0.3", "--program", contestant("topsolvers_skip")},
+     "2\n2\n0001-A-OK 0002-A-OK\n1\n-0003-B-OK\n",
+     "top_solvers, 2 test cases\n\n"
+     "program status time memory answered differ\n"
+     "topsolvers_map exit 0 T M 2/2 0\n"
+     "topsolvers_table exit 0 T M 2/2 0\n"
+     "topsolvers_skip stopped >=T >=M 0/2 -\n\n"
+     " topsolvers_skip: stopped after 0.300 s (--limit)\n\n"
+     " test case topsolvers_map topsolvers_table\n"
+     " 1 2 2\n"
+     " 2 1 1\n"
+     "The counts differ in 0 of 2 test cases answered by both.\n\n"
+     "Programs from outside the suite, against the count by the format, a participant its number:\n"
+     "topsolvers_skip: no test case to compare\n"},
+    // A program that writes without end is stopped at its output's bound.
+    {"a program of one's own that writes without end", {"top_solvers", "--program", "/usr/bin/yes"},
+     "1\n1\n0001-A-OK\n",
+     "top_solvers, 1 test case\n\n"
+     "program status time memory answered differ\n"
+     "topsolvers_map exit 0 T M 1/1 0\n"
+     "topsolvers_table exit 0 T M 1/1 0\n"
+     "yes cut T M 1/1 1\n\n"
+     " yes: stopped where its output passed 1.0 MB (16 times the input and a MiB)\n\n"
+     " test case topsolvers_map topsolvers_table\n"
+     " 1 1 1\n"
+     "The counts differ in 0 of 1 test case answered by both.\n\n"
+     "Programs from outside the suite, against the count by the format, a participant its number:\n"
+     "yes: 1 of 1 test case differs\n"
+     " test case 1: not an answer: not one integer\n"
+     " and its output goes on after the last answer\n"},
     {"a NUL byte inside a word", {"letter_collapse"}, std::string("1\n3 a\0b\n", 8), "", 1,
      "compare: test case 1: NUL byte inside the word \"a\\x00b\" (line 2)\n"},
     {"an endpoint outside the graph", {"graph_jumps"}, "1\n2 1\n5 5\n1 3 4\n", "", 1,
@@ -217,8 +302,9 @@ TEST(Compare, ReportsExactlyTheKnownDifferences) {
 TEST(Compare, CommandLine) {
     using command_line::mistake;
     auto wrong = [](const std::string& what) { return mistake("compare", what); };
-    const std::string help = "usage: compare PROBLEM [--limit SECONDS] < input\n";
+    const std::string help = "usage: compare PROBLEM [--limit SECONDS] [--program PATH]... [--memory MIB] < input\n";
     const std::string log = "1\n1\n0001-A-OK\n";
+    const std::string table = runner::program("topsolvers_table");  // a path: a program from outside the suite
     command_line::check(runner::program("compare"), {
         {{"--help"}, 0, "", help, true},
         {{"-h"}, 0, "", help, true},
@@ -244,6 +330,17 @@ TEST(Compare, CommandLine) {
         {{"top_solvers", "--programs"}, 0, "", "topsolvers_map\ntopsolvers_table\n"},
         {{"--limit", "5", "top_solvers"}, 0, "", "top_solvers, 1 test case\n\n", true, log},
         {{"--limit=5", "top_solvers"}, 0, "", "top_solvers, 1 test case\n\n", true, log},
+        {{"top_solvers", "--program", "topsolvers_table"}, 2,
+         wrong("--program wants the path of a program from outside the suite (with a slash), found \"topsolvers_table\"")},
+        {{"top_solvers", "--program", "./no-such-program"}, 2,
+         wrong("--program \"./no-such-program\": No such file or directory")},
+        {{"top_solvers", "--program", "/"}, 2, wrong("--program \"/\" is a directory")},
+        {{"top_solvers", "--program", "/dev/null"}, 2, wrong("--program \"/dev/null\" is not an executable file")},
+        {{"top_solvers", "--program"}, 2, wrong("--program wants a value")},
+        {{"top_solvers", "--memory", "64"}, 2, wrong("--memory is for a program given by its path (--program PATH)")},
+        {{"top_solvers", "--program", table, "--memory", "0"}, 2,
+         wrong("--memory wants a whole number from 1 to 1048576, found \"0\"")},
+        {{"top_solvers", "--program", table, "--memory", "64", "--memory", "64"}, 2, wrong("--memory given twice")},
     });
 }
 

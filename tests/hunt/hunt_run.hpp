@@ -75,11 +75,12 @@ public:
 };
 
 // hunt PROBLEM for `seconds` and at least `cases` test cases at `seed`,
-// writing to `dir`.
+// writing to `dir`, with the arguments `more`.
 inline runner::result hunt(const std::string& problem, const std::string& seconds, const std::string& cases,
-                           const std::string& seed, const std::string& dir) {
+                           const std::string& seed, const std::string& dir, const std::vector<std::string>& more = {}) {
     runner::options opt;
     opt.args = {problem, "--seconds", seconds, "--cases", cases, "--seed", seed, "--out", dir};
+    opt.args.insert(opt.args.end(), more.begin(), more.end());
     opt.limit = std::chrono::minutes(5);
     return runner::run(runner::program("hunt"), "", opt);
 }

@@ -2,8 +2,9 @@
 // (the last known kind first shows at test case 198 of the graphs, so a
 // slow machine reaches it too): it finds every known kind of
 // difference of each problem and no fault, each test case it shrank is a
-// local minimum (every single shrink step loses the difference), and the
-// kill set's answers are the exact program's, failed by every other one.
+// local minimum (every single shrink step loses the difference) and, for
+// graphs, drawn as it is, and the kill set's answers are the exact
+// program's, failed by every other one.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -17,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "drawing.hpp"
 #include "hunt.hpp"
 #include "hunt_run.hpp"
 #include "permutation/cases.hpp"
@@ -141,6 +143,11 @@ TEST_P(Hunt, FindsShrinksAndKills) {
         }
         const std::string path = dir + "/" + p + ".in";
         ASSERT_TRUE(std::filesystem::exists(path)) << path;
+        // A graph's shrunk test cases are drawn beside them.
+        if (k->draws()) {
+            SCOPED_TRACE(p + ".dot");
+            drawing::check(slurp(dir + "/" + p + ".dot"), k->split(slurp(path)));
+        }
         for (const std::string& t : k->split(slurp(path))) {
             SCOPED_TRACE(p + " on\n" + t);
             const hunt::finding f = hunt::judge(*k, p, {t}, quiet)[0];
@@ -270,7 +277,8 @@ TEST(Hunt, CasesOutlastTheSeconds) {
 TEST(Hunt, CommandLine) {
     using command_line::mistake;
     auto wrong = [](const std::string& what) { return mistake("hunt", what); };
-    const std::string help = "usage: hunt PROBLEM [--program P] [--seconds T] [--cases N] [--seed S] [--out DIR]\n";
+    const std::string help = "usage: hunt PROBLEM [--program P]... [--seconds T] [--cases N] [--seed S] [--out DIR]\n";
+    const std::string table = runner::program("topsolvers_table");  // a path: a program from outside the suite
     const std::string head = "hunt top_solvers, seed 7: ";
     command_line::check(runner::program("hunt"), {
         {{"--help"}, 0, "", help, true},
@@ -281,7 +289,7 @@ TEST(Hunt, CommandLine) {
         {{"letters"}, 2,
          wrong("unknown problem \"letters\"; the problems are graph_jumps, permutation, letter_collapse, top_solvers")},
         {{"permutation", "graph_jumps"}, 2, wrong("unexpected argument \"graph_jumps\"")},
-        {{"permutation", "--limit", "3"}, 2, wrong("unknown option \"--limit\"")},
+        {{"permutation", "--bogus", "3"}, 2, wrong("unknown option \"--bogus\"")},
         {{"permutation", "--seed"}, 2, wrong("--seed wants a value")},
         {{"permutation", "--out", "--seed", "1"}, 2, wrong("--out wants a value")},
         {{"--seed", "1", "permutation", "--seed", "2"}, 2, wrong("--seed given twice")},
@@ -292,7 +300,20 @@ TEST(Hunt, CommandLine) {
          wrong("--cases wants a whole number from 0 to 1000000000, found \"1000000001\"")},
         {{"graph_jumps", "--seed", "-1"}, 2, wrong("--seed wants an integer from 0 to 18446744073709551615, found \"-1\"")},
         {{"top_solvers", "--program", "jumpdist_matrix"}, 2,
-         wrong("--program wants a program of top_solvers (topsolvers_map, topsolvers_table), found \"jumpdist_matrix\"")},
+         wrong("--program wants a program of top_solvers (topsolvers_map, topsolvers_table) or a path with a slash, "
+               "found \"jumpdist_matrix\"")},
+        {{"top_solvers", "--program", "topsolvers_map", "--program=topsolvers_map"}, 2,
+         wrong("--program \"topsolvers_map\" given twice")},
+        {{"top_solvers", "--program", "./no-such-program"}, 2,
+         wrong("--program \"./no-such-program\": No such file or directory")},
+        {{"top_solvers", "--program", "/dev/null"}, 2, wrong("--program \"/dev/null\" is not an executable file")},
+        {{"top_solvers", "--program", "topsolvers_map", "--limit", "3"}, 2,
+         wrong("--limit is for a program given by its path (--program PATH)")},
+        {{"top_solvers", "--memory", "64"}, 2, wrong("--memory is for a program given by its path (--program PATH)")},
+        {{"top_solvers", "--program", table, "--limit", "0"}, 2,
+         wrong("--limit wants a number of seconds above 0 and at most 2000000, found \"0\"")},
+        {{"top_solvers", "--program", table, "--memory", "lots"}, 2,
+         wrong("--memory wants a whole number from 1 to 1048576, found \"lots\"")},
         {{"top_solvers", "--out="}, 2, wrong("--out wants a directory")},
         {{"--programs", "letter_collapse"}, 0, "", "lettercollapse\n"},
         {{"--seconds", "0.01", "--seed=7", "top_solvers"}, 0, "", head, true},
@@ -303,7 +324,8 @@ TEST(Hunt, CommandLine) {
 
 // A letter-chain program that compares the codes as unsigned bytes, and so
 // parts from the walk only where 127 and 128 meet: the hunt finds it, as a
-// fault, and shrinks it to those two characters with their own length.
+// fault, and shrinks it to those two characters, the length before them,
+// which no program uses, lowered to 0.
 TEST(Hunt, FindsAFaultInTheLetterWalk) {
     const workbench::problem faulty{"letter_collapse", {FAULTY_LETTERCOLLAPSE}, workbench::letter_collapse_measure};
     const auto k = hunt::letter_collapse_kind(faulty);
@@ -318,7 +340,7 @@ TEST(Hunt, FindsAFaultInTheLetterWalk) {
     const hunt::catch_of& c = s.faults[0];
     EXPECT_EQ(c.f.reason, "differs from the letter walk");
     const std::string shrunk = k->split(hunt::one_case(c.shrunk)).at(0);
-    EXPECT_TRUE(shrunk == "2 \x7f\x80\n" || shrunk == "2 \x80\x7f\n") << shrunk;
+    EXPECT_TRUE(shrunk == "0 \x7f\x80\n" || shrunk == "0 \x80\x7f\n") << shrunk;
     EXPECT_EQ(c.exact, shrunk.substr(2, 2) + " (the letter walk)");
 }
 

@@ -154,4 +154,34 @@ TEST(HuntRange, WideTestCasesCloseEachBatch) {
     }
 }
 
+// Now and then a word near the longest lettercollapse reads, which the
+// kind learns from its refusal of a longer one: the last of every 32nd
+// batch, within a sixteenth of 200199 characters and never beyond; every
+// other word within the sizes of the levels.
+TEST(HuntRange, LongWordsNowAndThen) {
+    hunt_run::temp_dir dir;
+    ASSERT_FALSE(dir.path.empty());
+    runner::options opt;
+    opt.cwd = dir.path;
+    auto k = hunt::kind_of("letter_collapse");
+    k->prepare(opt);
+    workloads::draw g(1);
+    const std::size_t every = 32 * k->batch();
+    std::vector<i64> long_ones;
+    i64 others = 0;
+    for (std::size_t index = 0; index < 2 * every; ++index) {
+        const i64 len = k->scale(k->generate(g, index, static_cast<int>(index / k->batch() / 4)));
+        if (index % every == every - 1)
+            long_ones.push_back(len);
+        else
+            others = std::max(others, len);
+    }
+    ASSERT_EQ(long_ones.size(), 2u);
+    for (i64 len : long_ones) {
+        EXPECT_LE(len, 200199);
+        EXPECT_GE(len, 200199 - 200199 / 16);
+    }
+    EXPECT_LE(others, 201);
+}
+
 }  // namespace

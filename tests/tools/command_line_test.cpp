@@ -74,7 +74,7 @@ TEST(BenchGen, CommandLine) {
         {{"regime", "nosuch", "3"}, 2, wrong("unknown regime \"nosuch\"; the regimes are small-multigraph, dense-graph, "
                                               "sparse-graph, beyond-fifty, large-costs, wide-costs, big-graph, fixed-points, "
                                               "lone-mismatch, any-permutation, beyond-exhaustive, letter-chain, "
-                                              "letter-runs, any-word, log, crowd-log")},
+                                              "letter-runs, any-word, long-word, log, crowd-log")},
         {{"graph", "2", "0", "7"}, 0, "", "1\n2 0\n", true},
         {{"regime"}, 0, "", "regime\tproblem\nsmall-multigraph\tgraph_jumps\n", true},
         {{"worst"}, 0, "", "family\tprogram\tsize\ttime\ttime_exponent\tmemory\tmemory_exponent\tfirst_size\tlargest_size\texit_status\n", true},

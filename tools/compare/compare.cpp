@@ -2,7 +2,7 @@
 // side by side how each one ran and where its answers differ from the
 // problem's measure.
 //
-//   compare PROBLEM [--limit SECONDS] < input
+//   compare PROBLEM [--limit SECONDS] [--program PATH]... [--memory MIB] < input
 //   compare --programs PROBLEM       (the programs of PROBLEM, one a line)
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -31,7 +31,7 @@ namespace {
 using namespace workbench;
 
 constexpr std::string_view help =
-    "usage: compare PROBLEM [--limit SECONDS] < input\n"
+    "usage: compare PROBLEM [--limit SECONDS] [--program PATH]... [--memory MIB] < input\n"
     "       compare --programs PROBLEM\n"
     "\n"
     "Runs every program of PROBLEM (graph_jumps, permutation, letter_collapse,\n"
@@ -41,6 +41,10 @@ constexpr std::string_view help =
     "\n"
     "  --limit SECONDS  stop a program that runs longer, above 0 and at most\n"
     "                   2000000, fractions allowed (default: no limit)\n"
+    "  --program PATH   one more row: a program from outside the suite (a path\n"
+    "                   with a slash), judged against the exact answer; again\n"
+    "                   for more\n"
+    "  --memory MIB     its address space, 1 to 1048576 MiB (default 1024)\n"
     "  --programs       list the programs of PROBLEM, one a line, and run none\n"
     "  --help, -h       this text\n"
     "  --version        the suite's version\n"
@@ -62,6 +66,7 @@ std::string status(const outcome& o) {
         case outcome::state::ran: break;
     }
     if (o.r.timed_out) return "stopped";
+    if (o.r.output_cut) return "cut";
     if (o.r.signal) return "signal " + std::to_string(o.r.signal);
     return "exit " + std::to_string(o.r.status);
 }
@@ -75,7 +80,8 @@ std::string pad(std::string s, std::size_t w, bool right = false) {
 // column is as wide as its widest cell, two blanks apart. A stopped
 // program's time and peak are what it took until it was stopped, so they
 // read as bounds: ">= 0.100 s".
-std::string table(const std::vector<outcome>& runs, std::size_t cases, std::chrono::milliseconds limit, bool limited) {
+std::string table(const std::vector<outcome>& runs, std::size_t cases, std::chrono::milliseconds limit, bool limited,
+                  std::size_t bound) {
     constexpr std::size_t columns = 6;
     constexpr bool right[columns] = {false, false, true, true, true, true};
     std::vector<std::array<std::string, columns>> rows = {{"program", "status", "time", "memory", "answered", "differ"}};
@@ -104,7 +110,10 @@ std::string table(const std::vector<outcome>& runs, std::size_t cases, std::chro
         if (o.r.timed_out && limited) {
             notes += "  " + o.program + ": stopped after " + fixed(static_cast<double>(limit.count()) / 1000, 3) +
                      " s (--limit)\n";
-        } else if (o.r.timed_out || o.r.status != 0) {
+        } else if (o.r.output_cut) {
+            notes += "  " + o.program + ": stopped where its output passed " + bytes_text(static_cast<double>(bound)) +
+                     " (16 times the input and a MiB)\n";
+        } else if (o.r.timed_out || o.r.status != 0 || o.r.signal != 0) {
             std::string_view e = o.r.err;
             e = e.substr(0, std::min(e.find('\n'), std::size_t{300}));
             // The programs' messages name them already.
@@ -140,12 +149,14 @@ struct under_way {
     std::atomic<int> input{-1};
 };
 
-// Runs every program of `pb` on the spooled input, one after another, each
-// with its standard output into a file of its own in `dir`.
-std::vector<outcome> run_all(const problem& pb, const std::string& dir, const std::string& spool,
-                             std::chrono::milliseconds limit, under_way& now) {
+// Runs every program of `programs` on the spooled input of `bytes` bytes,
+// one after another, each with its standard output into a file of its own
+// in `dir`.
+std::vector<outcome> run_all(const std::vector<entry>& programs, const std::string& dir, const std::string& spool,
+                             std::uint64_t bytes, std::chrono::milliseconds limit, under_way& now) {
     std::vector<outcome> runs;
-    for (const std::string& p : pb.programs) {
+    for (const entry& e : programs) {
+        const std::string& p = e.name;
         const descriptor in(::open(spool.c_str(), O_RDONLY | O_CLOEXEC));
         if (in.fd < 0) throw refusal{"cannot read " + spool + ": " + std::strerror(errno)};
         ++now.step;
@@ -153,9 +164,11 @@ std::vector<outcome> run_all(const problem& pb, const std::string& dir, const st
         runner::options opt;
         opt.limit = limit;
         opt.cwd = dir;
-        opt.stdin_fd = in.fd;
         opt.stdout_file = dir + "/" + p + ".out";
-        runs.push_back(run_one(p, "", opt));
+        opt = limits_of(e, opt, bytes);
+        opt.limit = limit;  // --limit binds every row alike
+        opt.stdin_fd = in.fd;
+        runs.push_back(run_one(e, "", opt));
         now.input = -1;
         // Its output goes to the scratch directory: when that cannot take
         // it (a full disk, a file-size limit), the comparison cannot be made.
@@ -189,30 +202,31 @@ std::string measure_all(const problem& pb, const format& f, std::vector<outcome>
 
 // The whole comparison and its report, in a scratch directory that holds
 // the input and the programs' outputs.
-int compare(const problem& pb, std::chrono::milliseconds limit, bool limited) {
+int compare(const problem& pb, const std::vector<entry>& programs, std::chrono::milliseconds limit, bool limited) {
     const format& f = find_format(pb.name);
     std::vector<outcome> runs;
     std::size_t cases = 0;
+    std::size_t bound = 0;
     std::string details;
     {
         scratch dir;
         const std::string spool = dir.dir + "/input";
         under_way now;
         std::atomic<std::uint64_t> total{0};
-        const int programs = static_cast<int>(pb.programs.size());
+        const int count = static_cast<int>(programs.size());
         progress line([&](double t) {
             const int at = now.step;
             std::string l = "compare " + std::string(pb.name) + ": ";
             if (at < 0) {
                 struct stat st{};
                 l += "reading the test cases, " + bytes_text(::stat(spool.c_str(), &st) == 0 ? static_cast<double>(st.st_size) : 0);
-            } else if (at >= programs) {
+            } else if (at >= count) {
                 l += "measuring the answers";
             } else {
                 const int fd = now.input;
                 const off_t read = fd >= 0 ? ::lseek(fd, 0, SEEK_CUR) : 0;
-                l += pb.programs[static_cast<std::size_t>(at)] + " (" + std::to_string(at + 1) + " of " +
-                     std::to_string(programs) + "), " + bytes_text(static_cast<double>(std::max<off_t>(read, 0))) +
+                l += programs[static_cast<std::size_t>(at)].name + " (" + std::to_string(at + 1) + " of " +
+                     std::to_string(count) + "), " + bytes_text(static_cast<double>(std::max<off_t>(read, 0))) +
                      " of " + bytes_text(static_cast<double>(total.load()));
             }
             return l + ", " + std::to_string(static_cast<long long>(t)) + " s";
@@ -220,13 +234,14 @@ int compare(const problem& pb, std::chrono::milliseconds limit, bool limited) {
         cases = spool_input(pb, f, spool);
         struct stat st{};
         if (::stat(spool.c_str(), &st) == 0) total = static_cast<std::uint64_t>(st.st_size);
-        runs = run_all(pb, dir.dir, spool, limit, now);
-        now.step = programs;
+        bound = output_bound(total);
+        runs = run_all(programs, dir.dir, spool, total, limit, now);
+        now.step = count;
         details = measure_all(pb, f, runs, cases, dir.dir, spool);
     }
     frame::out.str(std::string(pb.name) + ", " + std::to_string(cases) + (cases == 1 ? " test case" : " test cases") +
                    "\n\n");
-    frame::out.str(table(runs, cases, limit, limited));
+    frame::out.str(table(runs, cases, limit, limited, bound));
     if (!details.empty()) frame::out.str("\n" + details);
     frame::out.flush();
     return 0;
@@ -234,7 +249,7 @@ int compare(const problem& pb, std::chrono::milliseconds limit, bool limited) {
 
 int main_of(int argc, char** argv) {
     command_line cl("compare", help);
-    cl.option("--limit").flag("--programs");
+    cl.option("--limit").option("--program", true).option("--memory").flag("--programs");
     if (!cl.parse(argc, argv)) return 0;
     const std::string_view name = cl.operands({"PROBLEM"})[0];
     const problem& pb = named_by_argument([&]() -> const problem& { return find_problem(name); });
@@ -242,6 +257,18 @@ int main_of(int argc, char** argv) {
     const auto limit_text = cl.value("--limit");
     if (limit_text)
         limit = std::chrono::milliseconds(std::max(1LL, std::llround(seconds("--limit", *limit_text, max_limit) * 1000)));
+    std::vector<entry> programs;
+    for (const std::string& p : pb.programs) programs.push_back(suite_entry(p));
+    const std::vector<std::string_view> paths = cl.values("--program");
+    const std::int64_t mib = memory_option(cl, !paths.empty());
+    std::vector<std::string> taken;
+    for (const std::string_view p : paths) {
+        if (p.find('/') == std::string_view::npos)
+            throw usage_error{{"--program wants the path of a program from outside the suite (with a slash), found " +
+                               frame::quote(p)}};
+        programs.push_back(contestant_entry("--program", p, limit, mib, taken));
+        taken.push_back(programs.back().name);
+    }
     if (cl.given("--programs")) {
         for (const std::string& p : pb.programs) frame::out.str(p + "\n");
         frame::out.flush();
@@ -249,7 +276,7 @@ int main_of(int argc, char** argv) {
     }
 
     terminal_hint("compare");
-    return compare(pb, limit, limit_text.has_value());
+    return compare(pb, programs, limit, limit_text.has_value());
 }
 
 }  // namespace

@@ -94,6 +94,23 @@ test_case halved(const test_case& g, bool weights) {
     return h;
 }
 
+// The exact distances as jumpdist_setsweep writes its line.
+std::string exact_line(const test_case& g) {
+    std::string s;
+    for (i64 d : workbench::graph::exact(g)) s += std::to_string(d) + " ";
+    return s + "\n";
+}
+
+// A text as a Graphviz string.
+std::string dot_quoted(std::string_view t) {
+    std::string s = "\"";
+    for (char c : t) {
+        if (c == '"' || c == '\\') s += '\\';
+        s += c;
+    }
+    return s + "\"";
+}
+
 // True when `line` holds the n numbers of an answer to g.
 bool well_formed(std::string_view line, const test_case& g) {
     std::vector<i64> v;
@@ -148,8 +165,17 @@ public:
         std::vector<std::vector<finding>> found(t, std::vector<finding>(runs.size()));
         const auto lines = workbench::answer_lines(runs, t);
         const std::size_t mi = workbench::find(runs, measure_program);
+        std::vector<std::vector<i64>> exacts(t);  // the workbench's, for the contestants
         for (std::size_t i = 0; i < runs.size(); ++i) {
             if (runs[i].how != outcome::state::ran) continue;
+            if (runs[i].contestant) {
+                const auto column = contestant_column(runs[i], t, [&](std::size_t k, std::string_view line) {
+                    if (exacts[k].empty()) exacts[k] = workbench::graph::exact(tests[k]);
+                    return check_answer(tests[k], line, exacts[k]);
+                });
+                for (std::size_t k = 0; k < t; ++k) found[k][i] = column[k];
+                continue;
+            }
             // The first test case a failed run did not answer, unless it
             // lies beyond what the program reads.
             if (lines[i].size() < t && within(runs[i].program, tests[lines[i].size()]))
@@ -258,16 +284,69 @@ public:
         return first_answers(runs, trimmed);
     }
 
-    std::string exact_answer(std::string_view, std::vector<outcome>& runs) const override {
+    // jumpdist_setsweep's line where it ran, else the workbench's exact
+    // distances.
+    std::string exact_answer(std::string_view input, std::vector<outcome>& runs) const override {
         const std::size_t mi = workbench::find(runs, measure_program);
-        const auto lines = mi < runs.size() ? workbench::answer_lines(runs[mi], 1) : std::vector<std::string_view>{};
+        if (mi == runs.size()) {
+            std::string line = exact_line(parse(input)[0]);
+            line.pop_back();
+            return trimmed(line) + " (the workbench's exact distances)";
+        }
+        const auto lines = workbench::answer_lines(runs[mi], 1);
         return lines.empty() ? "none: " + std::string(measure_program) + " did not answer"
                              : trimmed(lines[0]) + " (" + std::string(measure_program) + ")";
     }
 
     std::string exact_answers(std::string_view input, std::vector<outcome>& runs) const override {
         const std::size_t mi = workbench::find(runs, measure_program);
-        return mi < runs.size() ? first_lines(runs[mi], parse(input).size()) : "";
+        if (mi < runs.size()) return first_lines(runs[mi], parse(input).size());
+        std::string s;
+        for (const test_case& g : parse(input)) s += exact_line(g);
+        return s;
+    }
+
+    workbench::check check(std::string_view one, std::string_view line) const override {
+        const test_case g = parse_one(one);
+        return check_answer(g, line, workbench::graph::exact(g));
+    }
+
+    bool draws() const override { return true; }
+
+    // The vertices with their prices, the edges with their weights; the
+    // first vertex whose value differs in red with both values, and the
+    // exact route to it in blue, its jump dashed.
+    std::string picture(std::string_view one, std::string_view id, std::string_view title,
+                        const std::string* line) const override {
+        const test_case g = parse_one(one);
+        const std::vector<i64> want = workbench::graph::exact(g);
+        std::vector<i64> got;
+        i32 off = -1;
+        if (line && workbench::numbers(*line, got) && got.size() == want.size())
+            for (i32 v = 0; v < g.n && off < 0; ++v)
+                if (got[v] != want[v]) off = v;
+        const std::vector<move> path = off >= 0 ? workbench::graph::route(g, off) : std::vector<move>{};
+        std::vector<char> on_path(g.edges.size());
+        for (const move& m : path)
+            if (m.edge >= 0) on_path[static_cast<std::size_t>(m.edge)] = 1;
+        auto node = [&](i32 v) { return std::string(id) + "_" + std::to_string(v + 1); };
+        std::string s = "  subgraph cluster_" + std::string(id) + " {\n    label=" + dot_quoted(title) + ";\n";
+        for (i32 v = 0; v < g.n; ++v) {
+            s += "    " + node(v) + " [label=\"" + std::to_string(v + 1) + "\\nprice " + std::to_string(g.a[v]);
+            if (v == off)
+                s += "\\nexact " + std::to_string(want[v]) + "\\nprogram " + std::to_string(got[v]) + "\", color=red, fontcolor=red";
+            else
+                s += "\"";
+            s += "];\n";
+        }
+        for (std::size_t e = 0; e < g.edges.size(); ++e)
+            s += "    " + node(g.edges[e].u) + " -- " + node(g.edges[e].v) + " [label=\"" + std::to_string(g.edges[e].w) + "\"" +
+                 (on_path[e] ? ", color=blue, penwidth=2" : "") + "];\n";
+        for (const move& m : path)
+            if (m.edge < 0)
+                s += "    " + node(m.from) + " -- " + node(m.to) + " [label=\"jump " + std::to_string(g.a[m.from]) +
+                     "\", style=dashed, color=blue, penwidth=2, dir=forward];\n";
+        return s + "  }\n";
     }
 
 private:

@@ -27,7 +27,9 @@ struct under_way {
 
 struct options {
     under_way* watch = nullptr;  // told how far the hunt has come, when set
-    std::string program;      // empty: every program of the problem
+    // The programs hunted, the suite's and contestants, in the order given;
+    // empty: every program of the problem.
+    std::vector<workbench::entry> programs;
     double seconds = 30;      // the search goes on until this time is up
     std::size_t cases = 0;    // and until this many test cases were tried
     std::uint64_t seed = 1;
@@ -37,13 +39,17 @@ struct options {
 // A test case on which a program differs, as found and as shrunk.
 struct catch_of {
     std::string program;
+    bool contestant = false;     // a program from outside the suite
     finding f;
     std::string found, shrunk;   // test cases without the count
     std::size_t tried = 0;       // test cases of the search until it showed
     std::size_t steps = 0;       // shrink steps taken
     std::size_t candidates = 0;  // test cases tried while shrinking
-    std::vector<std::string> answers;  // of every program of the problem, on the shrunk test case
+    // The answers on the shrunk test case of the programs named: every
+    // program of the suite for one of its own, the contestant alone else.
+    std::vector<std::string> answered_by, answers;
     std::string exact;           // the exact answer to it
+    std::string picture;         // the shrunk test case drawn for Graphviz, where the problem draws
     bool steady = true;          // it showed on every run of the shrunk test case alone
 };
 
@@ -51,6 +57,7 @@ struct summary {
     std::vector<catch_of> catches;  // a difference each method accounts for, in program order
     std::vector<catch_of> faults;   // differences no method accounts for
     std::vector<std::string> hunted;
+    std::vector<workbench::entry> contestants;  // the programs from outside the suite hunted
     std::size_t cases = 0;      // test cases of the search
     std::int64_t largest = 0;   // the largest of them, by the kind's scale
     std::size_t dropped = 0;    // shrunk test cases that did not differ on every run
@@ -65,17 +72,26 @@ struct summary {
     bool written = false;
 };
 
-// The programs that run beside `program` to measure it, it included.
-std::vector<std::string> run_set(const kind& k, std::string_view program);
+// The programs that run beside `program` to measure it, it included: a
+// contestant runs alone, the workbench's exact answer measures it.
+std::vector<workbench::entry> run_set(const kind& k, const workbench::entry& program);
 
 // What `program` shows on every test case of `tests` (texts without the
-// count), all of them run as one batch beside its references.
+// count), all of them run as one batch beside its references. A run that
+// goes wrong as a whole is run again in parts until each of its faults is
+// pinned on the test case that shows it alone (see pinning in hunt.cpp).
+// With `until`, what lies after the first test case that shows it is left
+// unjudged.
+std::vector<finding> judge(const kind& k, const workbench::entry& program, const std::vector<std::string>& tests,
+                           const runner::options& opt, const finding* until = nullptr);
 std::vector<finding> judge(const kind& k, std::string_view program, const std::vector<std::string>& tests,
                            const runner::options& opt);
 
 // Shrinks `test` while `program` still shows `f` on it: coarse steps first,
 // then single ones, until no step keeps it. Counts the steps taken and the
 // test cases tried.
+std::string shrink(const kind& k, const workbench::entry& program, const finding& f, std::string test,
+                   const runner::options& opt, std::size_t& steps, std::size_t& candidates);
 std::string shrink(const kind& k, std::string_view program, const finding& f, std::string test, const runner::options& opt,
                    std::size_t& steps, std::size_t& candidates);
 

@@ -1,9 +1,15 @@
 // What the kinds of every problem share.
 #include "kind.hpp"
 
+#include <signal.h>
+#include <string.h>
+
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <string_view>
+
+#include "contestants.hpp"
 
 namespace hunt {
 
@@ -38,6 +44,76 @@ std::string ending(const workbench::outcome& o) {
     }
     if (const std::size_t at = e.rfind(" (line "); at != std::string_view::npos && e.ends_with(")")) e = e.substr(0, at);
     return "exit " + std::to_string(o.r.status) + (e.empty() ? "" : ": " + std::string(e));
+}
+
+whole_run judge_run(const workbench::outcome& o, std::size_t t) {
+    whole_run w;
+    const workbench::checked_output c = workbench::checked_lines(o.r.out, t);
+    w.answered = c.lines.size();
+    if (o.r.timed_out) {
+        w.how = whole_run::time;
+        w.reason = contestant::time;
+    } else if (o.r.output_cut) {
+        w.how = whole_run::output;
+        w.reason = contestant::output;
+    } else if (o.r.signal != 0) {
+        w.how = whole_run::signal;
+        const char* name = sigabbrev_np(o.r.signal);
+        w.reason = "killed by " + (name ? "SIG" + std::string(name) : "signal " + std::to_string(o.r.signal));
+    } else if (o.r.status != 0) {
+        w.how = whole_run::status;
+        w.reason = "exit status " + std::to_string(o.r.status);
+    } else if (c.lines.size() < t) {
+        w.how = whole_run::missing;
+        w.reason = contestant::missing;
+    } else if (c.extra > 0) {
+        w.how = whole_run::extra;
+        w.reason = contestant::extra;
+    }
+    return w;
+}
+
+std::vector<finding> contestant_column(const workbench::outcome& o, std::size_t t,
+                                       const std::function<workbench::check(std::size_t, std::string_view)>& check) {
+    std::vector<finding> column(t);
+    if (o.how != workbench::outcome::state::ran || t == 0) return column;
+    const whole_run w = judge_run(o, t);
+    if (w.how != whole_run::well) {
+        column[0] = {w.reason, false, false, true};
+        return column;
+    }
+    const workbench::checked_output c = workbench::checked_lines(o.r.out, t);
+    for (std::size_t k = 0; k < t; ++k) {
+        const workbench::check x = check(k, c.lines[k]);
+        if (x.kind != workbench::check::right)
+            column[k].reason = x.kind == workbench::check::wrong ? contestant::wrong : contestant::not_an_answer;
+    }
+    return column;
+}
+
+std::string contestant_answer(const kind& k, std::string_view input, const workbench::outcome& o) {
+    if (o.how != workbench::outcome::state::ran) return ending(o);
+    const whole_run w = judge_run(o, 1);
+    const workbench::checked_output c = workbench::checked_lines(o.r.out, 1);
+    std::string_view err = o.r.err;
+    err = err.substr(0, std::min<std::size_t>(err.find('\n'), 200));
+    const std::string said = err.empty() ? "" : ": " + std::string(err);
+    char took[64];
+    std::snprintf(took, sizeof took, "%.2f s", o.r.seconds);
+    switch (w.how) {
+        case whole_run::time: return "stopped at the time limit, after " + std::string(took);
+        case whole_run::output: return "stopped where its output passed the bound, " + std::to_string(o.r.out.size()) + " bytes";
+        case whole_run::signal:
+        case whole_run::status: return w.reason + said;
+        case whole_run::missing: return "no line" + said;
+        case whole_run::extra:
+            return trimmed(c.lines[0]) + "  (and " + std::to_string(c.extra) + (c.extra == 1 ? " line" : " lines") + " more)";
+        case whole_run::well: break;
+    }
+    const std::string one = k.split(input)[0];
+    const workbench::check x = k.check(one, c.lines[0]);
+    const std::string line = trimmed(c.lines[0]);
+    return (line.empty() ? "(an empty line)" : line) + (x.kind == workbench::check::right ? "" : "  (" + workbench::check_text(x) + ")");
 }
 
 std::string first_lines(const workbench::outcome& o, std::size_t t) {

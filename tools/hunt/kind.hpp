@@ -5,6 +5,7 @@
 // so that a batch is the count and the test cases one after another.
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,9 +21,42 @@ struct finding {
     std::string reason;  // empty: it agrees
     bool fault = false;  // no method accounts for it, or an exact program differs
     bool chance = false; // whether it shows depends on random tie-breaks
+    // The run went wrong as a whole (a contestant that crashed, hung, or
+    // gave too few or too many lines), somewhere from this test case on:
+    // which test case did it, runs of parts tell.
+    bool unlocated = false;
     bool found() const { return !reason.empty(); }
     bool operator==(const finding&) const = default;
 };
+
+// The findings of a contestant, a program from outside the suite, by name.
+namespace contestant {
+inline constexpr std::string_view wrong = "wrong answer";
+inline constexpr std::string_view not_an_answer = "a line that is not an answer";
+inline constexpr std::string_view missing = "answers missing";
+inline constexpr std::string_view extra = "extra answers";
+inline constexpr std::string_view time = "over the time limit";
+inline constexpr std::string_view memory = "over the memory limit";
+inline constexpr std::string_view output = "output over the bound";
+// "killed by SIGSEGV", "exit status 3": named by the run.
+}  // namespace contestant
+
+// How a contestant's run on `t` test cases went as a whole, its answers
+// read as a checker reads them: well, or the first of over the time limit,
+// output over its bound, killed by a signal, a non-zero exit status,
+// answers missing or extra.
+struct whole_run {
+    enum { well, time, output, signal, status, missing, extra } how = well;
+    std::string reason;       // the finding's name; empty when it went well
+    std::size_t answered = 0; // its lines, at most t
+};
+whole_run judge_run(const workbench::outcome& o, std::size_t t);
+
+// A contestant's findings on `t` test cases: each answer line judged by
+// `check(k, line)` when the run went well, else its whole run's fault,
+// unlocated, at the first test case.
+std::vector<finding> contestant_column(const workbench::outcome& o, std::size_t t,
+                                       const std::function<workbench::check(std::size_t, std::string_view)>& check);
 
 class kind {
 public:
@@ -76,6 +110,21 @@ public:
     // shows it, and the exact answer.
     virtual std::vector<std::string> answers(std::string_view input, std::vector<workbench::outcome>& runs) const = 0;
     virtual std::string exact_answer(std::string_view input, std::vector<workbench::outcome>& runs) const = 0;
+
+    // A contestant's answer line `line` to the test case `one`, checked
+    // against the exact answer.
+    virtual workbench::check check(std::string_view one, std::string_view line) const = 0;
+
+    // True for a problem whose shrunk test cases are drawn.
+    virtual bool draws() const { return false; }
+
+    // A drawing of the test case `one` for Graphviz, the body of a cluster
+    // (named by `id`) headed `title`: only a problem that has one draws it.
+    // `line` is the program's answer to it, when it gave one.
+    virtual std::string picture(std::string_view /*one*/, std::string_view /*id*/, std::string_view /*title*/,
+                                const std::string* /*line*/) const {
+        return "";
+    }
 
     // The exact answers of every test case of `input`, one line each; the
     // runs hold the references of every program.
@@ -163,6 +212,10 @@ std::string first_lines(const workbench::outcome& o, std::size_t t);
 
 // A line without its trailing blanks.
 std::string trimmed(std::string_view line);
+
+// A contestant's answer to the one test case of `input` as the report
+// shows it: its line and what is wrong with it, or how its run ended.
+std::string contestant_answer(const kind& k, std::string_view input, const workbench::outcome& o);
 
 // Each run's first answer line as `shown` gives it, or how the run ended
 // when it has none.

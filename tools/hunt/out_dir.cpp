@@ -43,10 +43,11 @@ void close_written(int fd, const std::string& path) {
 }
 
 // A name a hunt may have written: a plain file name in DIR, no hidden one,
-// ending in .in or .ans. Nothing else is removed on an earlier hunt.txt's
-// word.
+// ending in .in, .ans or .dot. Nothing else is removed on an earlier
+// hunt.txt's word.
 bool result_name(std::string_view n) {
-    return !n.empty() && n[0] != '.' && n.find('/') == std::string_view::npos && (n.ends_with(".in") || n.ends_with(".ans"));
+    return !n.empty() && n[0] != '.' && n.find('/') == std::string_view::npos &&
+           (n.ends_with(".in") || n.ends_with(".ans") || n.ends_with(".dot"));
 }
 
 // The files an earlier hunt.txt in `dir` lists.

@@ -103,14 +103,20 @@ public:
         const std::size_t t = tests.size();
         std::vector<std::vector<finding>> found(t, std::vector<finding>(runs.size()));
         std::vector<std::vector<answer>> as;
-        for (const outcome& o : runs) as.push_back(workbench::permutation::answers(tests, o));
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            as.push_back(runs[i].contestant ? std::vector<answer>(t) : workbench::permutation::answers(tests, runs[i]));
+            if (!runs[i].contestant) continue;
+            const auto column = contestant_column(
+                runs[i], t, [&](std::size_t k, std::string_view line) { return check_answer(tests[k], line); });
+            for (std::size_t k = 0; k < t; ++k) found[k][i] = column[k];
+        }
         for (std::size_t k = 0; k < t; ++k) {
             const test_case& g = tests[k];
             const auto best = workbench::permutation::least(g);
             for (std::size_t i = 0; i < runs.size(); ++i) {
                 const answer& a = as[i][k];
                 finding& f = found[k][i];
-                if (runs[i].how != outcome::state::ran) continue;
+                if (runs[i].how != outcome::state::ran || runs[i].contestant) continue;
                 const bool exact_one = runs[i].program == exhaustive;
                 if (!a.present) {
                     // A refusal of an n beyond the search's bound is no finding.
@@ -216,7 +222,12 @@ public:
         const answer a = ei < runs.size() ? workbench::permutation::answers(tests, runs[ei])[0] : answer{};
         if (a.present && least_one(tests[0], a, *best))
             return numbers_text(a.q) + " (" + std::string(exhaustive) + ", " + judge(tests[0], a).text + ")";
-        return numbers_text(best->q) + " (the least change count, " + std::to_string(best->changes) + ")";
+        return (best->q.empty() ? "an empty line" : numbers_text(best->q)) + " (the least change count, " +
+               std::to_string(best->changes) + ")";
+    }
+
+    workbench::check check(std::string_view one, std::string_view line) const override {
+        return check_answer(parse_one(one), line);
     }
 
     // The exact answers, a line each: every number followed by a blank, an

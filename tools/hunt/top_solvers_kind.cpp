@@ -58,10 +58,18 @@ public:
         std::vector<std::vector<finding>> found(t, std::vector<finding>(runs.size()));
         const auto lines = workbench::answer_lines(runs, t);
         std::vector<i64> got;
+        std::vector<counts> all;
+        for (const log& l : logs) all.push_back(counts_of(l));
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            if (runs[i].how != outcome::state::ran || !runs[i].contestant) continue;
+            const auto column = contestant_column(
+                runs[i], t, [&](std::size_t k, std::string_view line) { return check_answer(all[k].exact(), line); });
+            for (std::size_t k = 0; k < t; ++k) found[k][i] = column[k];
+        }
         for (std::size_t k = 0; k < t; ++k) {
-            const counts c = counts_of(logs[k]);
+            const counts& c = all[k];
             for (std::size_t i = 0; i < runs.size(); ++i) {
-                if (runs[i].how != outcome::state::ran) continue;
+                if (runs[i].how != outcome::state::ran || runs[i].contestant) continue;
                 finding& f = found[k][i];
                 if (k == lines[i].size()) f = {"ended without answering: " + ending(runs[i]), true};
                 if (k >= lines[i].size()) continue;
@@ -159,6 +167,10 @@ public:
         std::string s;
         for (const log& l : parse(input)) s += std::to_string(counts_of(l).exact()) + "\n";
         return s;
+    }
+
+    workbench::check check(std::string_view one, std::string_view line) const override {
+        return check_answer(counts_of(parse_one(one)).exact(), line);
     }
 };
 

@@ -16,22 +16,24 @@ namespace workbench {
 namespace {
 
 // The test cases `o` answered at most: none from the one its message names.
+// A contestant's message is its own affair.
 std::size_t most_of(const outcome& o, std::size_t cases) {
     if (o.how != outcome::state::ran) return 0;
-    const std::size_t failed = failed_case(o);
+    const std::size_t failed = o.contestant ? 0 : failed_case(o);
     return failed != 0 ? std::min(cases, failed - 1) : cases;
 }
 
 }  // namespace
 
 answer_reader::answer_reader(const outcome& o, std::size_t cases, const std::string& path)
-    : path_(path), buf_(1 << 16), b_(buf_.data()), most_(most_of(o, cases)) {
+    : path_(path), buf_(1 << 16), b_(buf_.data()), most_(most_of(o, cases)), last_unended_(o.contestant) {
     if (o.how != outcome::state::ran) return;
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd_ < 0) throw refusal{"cannot read " + path + ": " + std::strerror(errno)};
 }
 
-answer_reader::answer_reader(const outcome& o, std::size_t cases) : b_(o.r.out.data()), end_(o.r.out.size()), most_(most_of(o, cases)) {}
+answer_reader::answer_reader(const outcome& o, std::size_t cases)
+    : b_(o.r.out.data()), end_(o.r.out.size()), most_(most_of(o, cases)), last_unended_(o.contestant) {}
 
 answer_reader::~answer_reader() {
     if (fd_ >= 0) ::close(fd_);
@@ -39,7 +41,7 @@ answer_reader::~answer_reader() {
 
 answer_reader::answer_reader(answer_reader&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)), buf_(std::move(other.buf_)), b_(other.b_),
-      pos_(other.pos_), end_(other.end_), most_(other.most_), given_(other.given_) {}
+      pos_(other.pos_), end_(other.end_), most_(other.most_), given_(other.given_), last_unended_(other.last_unended_) {}
 
 bool answer_reader::fill() {
     if (pos_ < end_) return true;
@@ -69,8 +71,12 @@ bool answer_reader::line(std::string& s) {
         s.append(b, end_ - pos_);
         pos_ = end_;
     }
-    stop();  // a line without its newline answers nothing
-    return false;
+    // A line without its newline answers nothing, but for a checker's reading.
+    stop();
+    if (!last_unended_ || s.empty()) return false;
+    ++given_;
+    most_ = given_;
+    return true;
 }
 
 bool answer_reader::at_end() {

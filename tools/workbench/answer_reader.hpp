@@ -23,7 +23,9 @@ public:
     answer_reader& operator=(answer_reader&&) = delete;
 
     // The next complete line, without its newline; false when there is
-    // none or it would answer a test case the run did not answer.
+    // none or it would answer a test case the run did not answer. A
+    // contestant's last line counts without its newline too, as a checker
+    // reads it.
     bool line(std::string& s);
 
     // The next `n` numbers, wherever the line breaks stand, for output that
@@ -50,6 +52,7 @@ private:
     const char* b_ = nullptr;
     std::size_t pos_ = 0, end_ = 0;
     std::size_t most_ = 0, given_ = 0;
+    bool last_unended_ = false;  // the last line counts without its newline
 };
 
 }  // namespace workbench

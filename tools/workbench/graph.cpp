@@ -12,14 +12,17 @@
 #include <vector>
 
 #include "answer_reader.hpp"
+#include "contestants.hpp"
 #include "workbench.hpp"
 
 namespace workbench {
 namespace graph {
 namespace {
 
-// Distances of the models stop here, above every answer the programs print.
-constexpr i64 far = 4000000000000000000;
+// Distances of the models stop here, where costs of 64 bits saturate: every
+// vertex is in reach of vertex 1 (an edge from it or its jump), no cheaper
+// than the largest cost, so the distances below it are exact.
+constexpr i64 far = INT64_MAX;
 
 const method all_methods[] = {
     {"jumpdist_setsweep", 2500000000000000000, method::exact, keep::all, ""},
@@ -178,6 +181,74 @@ line_judgement judge_line(const method* m, const test_case& g, std::string_view 
     return j;
 }
 
+std::vector<i64> exact(const test_case& g) {
+    const std::vector<char> every;
+    return least(g, keep::all, &every);
+}
+
+// Dijkstra over (vertex, jumped yet), each state's way in kept.
+std::vector<move> route(const test_case& g, i32 to) {
+    const auto n = static_cast<std::size_t>(g.n);
+    auto add = [](i64 a, i64 b) { return b >= far - a ? far : a + b; };
+    std::vector<std::vector<std::pair<i32, i64>>> adj(n);  // neighbour, edge index
+    std::vector<std::vector<char>> joined(n, std::vector<char>(n));
+    for (std::size_t e = 0; e < g.edges.size(); ++e) {
+        const edge& x = g.edges[e];
+        adj[x.u].emplace_back(x.v, static_cast<i64>(e));
+        if (x.u != x.v) adj[x.v].emplace_back(x.u, static_cast<i64>(e));
+        joined[x.u][x.v] = joined[x.v][x.u] = 1;
+    }
+    std::vector<i64> d(2 * n, far);
+    std::vector<move> way(2 * n, {-1, -1, -1});
+    using item = std::pair<i64, std::size_t>;
+    std::priority_queue<item, std::vector<item>, std::greater<>> q;
+    d[0] = 0;
+    q.emplace(0, 0);
+    while (!q.empty()) {
+        const auto [ds, s] = q.top();
+        q.pop();
+        if (ds != d[s]) continue;
+        const auto v = static_cast<i32>(s % n);
+        const std::size_t layer = s / n;
+        auto reach = [&, ds = ds](std::size_t t, i64 c, move m) {
+            if (c < d[t]) {
+                d[t] = c;
+                way[t] = m;
+                q.emplace(c, t);
+            }
+        };
+        for (auto [u, e] : adj[v]) reach(layer * n + u, add(ds, g.edges[e].w), {v, u, e});
+        if (layer == 0)
+            for (i32 x = 0; x < g.n; ++x)
+                if (!joined[v][x] && x != v) reach(n + x, add(ds, g.a[v]), {v, x, -1});
+    }
+    std::size_t s = d[n + to] < d[to] ? n + to : to;
+    std::vector<move> moves;
+    while (s != 0) {
+        const move m = way[s];
+        if (m.from < 0) return {};  // beyond what 64 bits hold
+        moves.push_back(m);
+        s = (m.edge < 0 ? 0 : s / n * n) + static_cast<std::size_t>(m.from);
+    }
+    std::reverse(moves.begin(), moves.end());
+    return moves;
+}
+
+check check_answer(const test_case& g, std::string_view line, const std::vector<i64>& want) {
+    std::vector<i64> got;
+    if (!numbers(line, got)) return {check::not_an_answer, "a token that is not a 64-bit integer"};
+    if (got.size() != want.size())
+        return {check::not_an_answer, std::to_string(got.size()) + " numbers for n = " + std::to_string(g.n)};
+    std::vector<i64> off;
+    for (std::size_t v = 0; v < got.size(); ++v)
+        if (got[v] != want[v]) off.push_back(static_cast<i64>(v));
+    if (off.empty()) return {};
+    const std::size_t v = static_cast<std::size_t>(off[0]);
+    std::string why = "vertex " + std::to_string(v + 1) + ": " + std::to_string(got[v]) + ", exact " + std::to_string(want[v]);
+    if (off.size() > 1) why += " (" + std::to_string(off.size()) + " vertices differ)";
+    return {check::wrong, why};
+}
+
 std::string capped_reason(const method& m) {
     return "routes of " + std::to_string(m.none) + " or more print the no-route value";
 }
@@ -218,14 +289,17 @@ using namespace graph;
 class graph_judge : public measure {
 public:
     graph_judge(std::size_t cases, const std::vector<outcome>& runs)
-        : cases_(cases), mi_(find(runs, measure_program)), per_(runs.size()) {
+        : cases_(cases), mi_(find(runs, measure_program)), per_(runs.size()), contestants_(cases, runs) {
         for (std::size_t i = 0; i < runs.size(); ++i) {
-            per_[i].ran = runs[i].how == outcome::state::ran;
+            per_[i].ran = runs[i].how == outcome::state::ran && !contestants_.has(i);
             per_[i].m = method_of(runs[i].program);
         }
     }
 
-    void read(scan& in) override { g_ = read_one(in); }
+    void read(scan& in) override {
+        g_ = read_one(in);
+        exact_.clear();
+    }
 
     void judge(std::vector<answer_reader>& outs) override {
         ++k_;
@@ -242,6 +316,11 @@ public:
             if (line_ == exact_line || !exact_ok) continue;
             if (++per_[i].differ <= shown) per_[i].found.push_back(difference(per_[i].m, line_, exact_line, exact));
         }
+        if (contestants_.any())
+            contestants_.judge(outs, k_, [&](std::string_view line) {
+                if (exact_.size() != std::size_t(g_.n)) exact_ = graph::exact(g_);
+                return check_answer(g_, line, exact_);
+            });
     }
 
     std::string finish(std::vector<outcome>& runs) override {
@@ -257,7 +336,8 @@ public:
             runs[i].differ = std::to_string(p.differ);
             s += differences(runs[i].program, p.compared, p.differ, p.found);
         }
-        return s;
+        const std::string theirs = contestants_.finish(runs, "the workbench's exact distances");
+        return theirs.empty() ? s : s + "\n" + theirs;
     }
 
 private:
@@ -290,7 +370,9 @@ private:
 
     std::size_t cases_, mi_;
     std::vector<one> per_;
+    contestant_rows contestants_;
     test_case g_;
+    std::vector<i64> exact_;  // of g_, once a contestant needs them
     std::size_t k_ = 0, exact_answered_ = 0;
     std::string line_;
 };

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "check.hpp"
 #include "scan.hpp"
 
 namespace workbench::graph {
@@ -54,6 +55,25 @@ const method* method_of(std::string_view program);
 // one jump from a vertex that `sources` marks (every vertex when it is
 // empty; no jump at all when it is null). O((n + m) log n).
 std::vector<i64> least(const test_case& g, keep rule, const std::vector<char>* sources);
+
+// The exact distances, every route taken into account; costs of 64 bits.
+std::vector<i64> exact(const test_case& g);
+
+// One move of a route: an edge crossed (its index in g.edges) or the jump
+// from `from` to `to`.
+struct move {
+    i32 from, to;
+    i64 edge;  // -1: the jump, paying the price of `from`
+};
+
+// A cheapest route from vertex 1 to `to` (0-based), every route taken into
+// account, as its moves in order; none for vertex 1. O(n^2 + m log n): for
+// the drawing of a small test case.
+std::vector<move> route(const test_case& g, i32 to);
+
+// A contestant's line for g against the exact distances `want`: n integers
+// of 64 bits, each the exact one.
+check check_answer(const test_case& g, std::string_view line, const std::vector<i64>& want);
 
 // Per vertex, the lowest and the highest answer the method can print: one
 // line for a method without chance, a range for the random tie-breaks

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "answer_reader.hpp"
+#include "contestants.hpp"
 #include "frame/frame.hpp"
 #include "workbench.hpp"
 
@@ -27,6 +28,20 @@ std::string walk(std::string w) {
         }
     }
     return w;
+}
+
+std::string shown(std::string_view word) {
+    constexpr std::size_t most = 60;
+    if (word.size() <= most) return frame::quote(word);
+    return frame::quote(word.substr(0, most / 2)) + "... (" + std::to_string(word.size()) + " characters)";
+}
+
+check check_answer(std::string_view walked, std::string_view line) {
+    const std::vector<std::string_view> words = tokens(line);
+    if (words.size() != 1)
+        return {check::not_an_answer, words.empty() ? "an empty line" : std::to_string(words.size()) + " words"};
+    if (words[0] != walked) return {check::wrong, shown(words[0]) + ", the walk leaves " + shown(walked)};
+    return {};
 }
 
 test_case read_one(scan& in) {
@@ -52,8 +67,9 @@ using namespace letter_collapse;
 // of the differences, the first ten per run are kept for the report.
 class letter_collapse_judge : public measure {
 public:
-    explicit letter_collapse_judge(const std::vector<outcome>& runs) : per_(runs.size()) {
-        for (std::size_t i = 0; i < runs.size(); ++i) per_[i].ran = runs[i].how == outcome::state::ran;
+    letter_collapse_judge(std::size_t cases, const std::vector<outcome>& runs) : per_(runs.size()), contestants_(cases, runs) {
+        for (std::size_t i = 0; i < runs.size(); ++i)
+            per_[i].ran = runs[i].how == outcome::state::ran && !contestants_.has(i);
     }
 
     void read(scan& in) override { t_ = read_one(in); }
@@ -71,6 +87,8 @@ public:
                 p.found.push_back("  test case " + std::to_string(k_) + ": " + frame::quote(line_) + ", the walk leaves " +
                                   frame::quote(walked));
         }
+        if (contestants_.any())
+            contestants_.judge(outs, k_, [&](std::string_view line) { return check_answer(walked, line); });
     }
 
     std::string finish(std::vector<outcome>& runs) override {
@@ -82,7 +100,8 @@ public:
             runs[i].differ = std::to_string(p.differ);
             s += differences(runs[i].program, p.answered, p.differ, p.found);
         }
-        return s;
+        const std::string theirs = contestants_.finish(runs, "the letter walk");
+        return theirs.empty() ? s : s + "\n" + theirs;
     }
 
 private:
@@ -93,6 +112,7 @@ private:
         std::vector<std::string> found;
     };
     std::vector<one> per_;
+    contestant_rows contestants_;
     test_case t_;
     std::string line_;
     std::size_t k_ = 0;
@@ -100,8 +120,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<measure> letter_collapse_measure(std::size_t, const std::vector<outcome>& runs) {
-    return std::make_unique<letter_collapse_judge>(runs);
+std::unique_ptr<measure> letter_collapse_measure(std::size_t cases, const std::vector<outcome>& runs) {
+    return std::make_unique<letter_collapse_judge>(cases, runs);
 }
 
 }  // namespace workbench

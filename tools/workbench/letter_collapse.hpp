@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "check.hpp"
 #include "scan.hpp"
 
 namespace workbench::letter_collapse {
@@ -21,6 +22,14 @@ struct test_case {
 // What the walk leaves of `word`. Every removal shifts the rest of the word
 // as the format tells it: quadratic, a model and no method.
 std::string walk(std::string word);
+
+// A contestant's line against `walked`, what the walk leaves of the word:
+// that one word.
+check check_answer(std::string_view walked, std::string_view line);
+
+// A word as a message shows it: quoted, and cut after a few dozen
+// characters with its length.
+std::string shown(std::string_view word);
 
 // Reads one test case; throws frame::input_error.
 test_case read_one(scan& in);

@@ -119,6 +119,13 @@ double seconds(std::string_view name, std::string_view text, std::int64_t most) 
     return v;
 }
 
+std::int64_t memory_option(const command_line& cl, bool for_paths) {
+    const auto v = cl.value("--memory");
+    if (!v) return contestant_mib;
+    if (!for_paths) throw usage_error{{"--memory is for a program given by its path (--program PATH)"}};
+    return whole_number("--memory", *v, 1, 1 << 20);
+}
+
 void terminal_hint(std::string_view tool) {
     if (::isatty(0)) frame::detail::write_all(2, std::string(tool) + ": reading test cases from the terminal; end with Ctrl-D\n");
 }

@@ -84,6 +84,12 @@ std::int64_t whole_number(std::string_view name, std::string_view text, std::int
 // `most` (fractions allowed); a usage error saying so otherwise.
 double seconds(std::string_view name, std::string_view text, std::int64_t most);
 
+// The --memory of a tool's command line, MiB of address space for each
+// program given by its path: from 1 to 1048576, by default
+// contestant_mib; a usage error when it is given without such a program
+// (`for_paths` false).
+std::int64_t memory_option(const command_line& cl, bool for_paths);
+
 // A line on standard error when standard input is a terminal, so that
 // someone who did not mean to type the test cases knows what is waited for.
 void terminal_hint(std::string_view tool);

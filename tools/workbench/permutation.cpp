@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "answer_reader.hpp"
+#include "contestants.hpp"
+#include "permutation_exact.hpp"
 #include "workbench.hpp"
 
 namespace workbench {
@@ -155,6 +157,19 @@ std::string_view reason(std::string_view program, const test_case& g, const answ
     return {};
 }
 
+check check_answer(const test_case& g, std::string_view line) {
+    const auto best = least(g);
+    if (!best) return {};
+    answer a{true, {}};
+    if (!numbers(line, a.q)) return {check::not_an_answer, "a token that is not an integer"};
+    if (a.q.size() != g.p.size())
+        return {check::not_an_answer, std::to_string(a.q.size()) + " numbers for n = " + std::to_string(g.p.size())};
+    const verdict v = judge(g, a);
+    if (!v.valid) return {check::wrong, v.text};
+    if (v.changes != best->changes) return {check::wrong, v.text + ", the least is " + std::to_string(best->changes)};
+    return {};
+}
+
 test_case read_one(scan& in) {
     test_case g;
     const auto n = static_cast<i32>(in.i64(0, INT32_MAX, "n"));
@@ -204,11 +219,12 @@ using namespace permutation;
 class permutation_judge : public measure {
 public:
     permutation_judge(std::size_t cases, const std::vector<outcome>& runs)
-        : cases_(cases), ei_(find(runs, exhaustive)), answered_(runs.size()), differ_(runs.size()) {
-        for (const outcome& o : runs) {
-            programs_.push_back(o.program);
-            ran_.push_back(o.how == outcome::state::ran);
-            ended_.push_back(ended_clearly(o));
+        : cases_(cases), ei_(find(runs, exhaustive)), answered_(runs.size()), differ_(runs.size()),
+          contestants_(cases, runs) {
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            programs_.push_back(runs[i].program);
+            ran_.push_back(runs[i].how == outcome::state::ran && !contestants_.has(i));
+            ended_.push_back(ended_clearly(runs[i]));
         }
     }
 
@@ -216,9 +232,15 @@ public:
 
     void judge(std::vector<answer_reader>& outs) override {
         ++k_;
+        if (contestants_.any()) contestants_.judge(outs, k_, [&](std::string_view line) { return check_answer(g_, line); });
         std::vector<verdict> vs;
         std::vector<char> present;
         for (std::size_t i = 0; i < outs.size(); ++i) {
+            if (contestants_.has(i)) {
+                vs.emplace_back();
+                present.push_back(0);
+                continue;
+            }
             const answer a = next_answer(g_, outs[i], programs_[i] == exhaustive, ended_[i]);
             answered_[i] += a.present;
             present.push_back(a.present);
@@ -274,7 +296,8 @@ public:
         for (std::size_t j = 0; j < blocks_.size(); ++j) s += (j ? "\n" : "") + blocks_[j];
         if (listed_out_) s += "and " + std::to_string(listed_out_) + " more test cases\n";
         if (cases_ > 20 && blocks_.empty()) s += "none\n";
-        return s;
+        const std::string theirs = contestants_.finish(runs, "a valid answer with the least change count, the workbench's own");
+        return theirs.empty() || s.empty() ? s + theirs : s + "\n" + theirs;
     }
 
 private:
@@ -284,6 +307,7 @@ private:
     std::vector<std::string> programs_;
     std::vector<char> ran_, ended_;
     std::vector<std::size_t> answered_, differ_;
+    contestant_rows contestants_;
     std::vector<std::string> blocks_;
     std::size_t listed_out_ = 0, k_ = 0;
     test_case g_;

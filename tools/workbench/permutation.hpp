@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "check.hpp"
 #include "scan.hpp"
 
 namespace workbench {
@@ -55,6 +56,10 @@ std::vector<answer> answers(const std::vector<test_case>& tests, const outcome& 
 // method gives (or that no valid answer exists), or empty when the method
 // does not account for it.
 std::string_view reason(std::string_view program, const test_case& g, const answer& a, const verdict& v);
+
+// A contestant's line for g: n integers, a valid answer with the least
+// change count; any line where no valid answer exists.
+check check_answer(const test_case& g, std::string_view line);
 
 // Reads one test case; throws frame::input_error.
 test_case read_one(scan& in);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "answer_reader.hpp"
+#include "contestants.hpp"
 #include "workbench.hpp"
 
 namespace workbench {
@@ -56,6 +57,13 @@ std::string text_reading_reason(const counts& c, i64 got) {
     return why;
 }
 
+check check_answer(i64 exact, std::string_view line) {
+    std::vector<i64> got;
+    if (!numbers(line, got) || got.size() != 1) return {check::not_an_answer, "not one integer"};
+    if (got[0] != exact) return {check::wrong, std::to_string(got[0]) + ", exact " + std::to_string(exact)};
+    return {};
+}
+
 void read_log(scan& in, std::vector<std::string_view>& records) {
     const i64 n = frame::reader::parse<std::int32_t>(in.word());
     records.clear();
@@ -91,7 +99,8 @@ using namespace top_solvers;
 class top_solvers_judge : public measure {
 public:
     top_solvers_judge(std::size_t cases, const std::vector<outcome>& runs)
-        : cases_(cases), mi_(find(runs, "topsolvers_map")), ti_(find(runs, "topsolvers_table")), lines_(runs.size()) {}
+        : cases_(cases), mi_(find(runs, "topsolvers_map")), ti_(find(runs, "topsolvers_table")), lines_(runs.size()),
+          contestants_(cases, runs) {}
 
     // The counts only where there are runs to judge: reading alone checks
     // the log.
@@ -102,6 +111,8 @@ public:
 
     void judge(std::vector<answer_reader>& outs) override {
         ++k_;
+        if (contestants_.any())
+            contestants_.judge(outs, k_, [&](std::string_view line) { return check_answer(c_.exact(), line); });
         if (mi_ == outs.size() || ti_ == outs.size()) return;
         const bool has_m = outs[mi_].line(m_), has_t = outs[ti_].line(t_);
         lines_[mi_] += has_m;
@@ -127,7 +138,8 @@ public:
 
     std::string finish(std::vector<outcome>& runs) override {
         for (std::size_t i = 0; i < runs.size(); ++i) runs[i].answered = lines_[i];
-        if (mi_ == runs.size() || ti_ == runs.size()) return "";
+        const std::string theirs = contestants_.finish(runs, "the count by the format, a participant its number");
+        if (mi_ == runs.size() || ti_ == runs.size()) return theirs;
         if (both_ > 0) runs[mi_].differ = runs[ti_].differ = std::to_string(differ_);
         std::string s;
         if (!rows_.empty())
@@ -135,7 +147,7 @@ public:
         if (unlisted_) s += "and " + std::to_string(unlisted_) + " more test cases that differ\n";
         s += "The counts differ in " + std::to_string(differ_) + " of " + std::to_string(both_) +
              (both_ == 1 ? " test case answered by both.\n" : " test cases answered by both.\n");
-        return s;
+        return theirs.empty() ? s : s + "\n" + theirs;
     }
 
 private:
@@ -159,6 +171,7 @@ private:
 
     std::size_t cases_, mi_, ti_;
     std::vector<std::size_t> lines_;
+    contestant_rows contestants_;
     std::vector<std::string_view> records_;
     counts c_;
     std::string m_, t_, rows_;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "check.hpp"
 #include "scan.hpp"
 
 namespace workbench::top_solvers {
@@ -42,6 +43,9 @@ identity identity_of(std::string_view program);
 // Why `got`, a count taken by the record's text, differs from the exact
 // count: the readings that give it, or empty when neither does.
 std::string text_reading_reason(const counts& c, i64 got);
+
+// A contestant's line against the exact count: that one integer.
+check check_answer(i64 exact, std::string_view line);
 
 // Reads every log of the input, each record a copy; throws
 // frame::input_error.

@@ -1,9 +1,12 @@
 // What the tools share of running the programs and reading their inputs.
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -58,8 +61,7 @@ std::size_t find(const std::vector<outcome>& runs, std::string_view program) {
 
 bool numbers(std::string_view s, std::vector<i64>& out) {
     out.clear();
-    scan words(s);
-    for (std::string_view t = words.token(); !t.empty(); t = words.token()) {
+    for (std::string_view t : tokens(s)) {
         i64 v = 0;
         auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
         if (ec != std::errc{} || p != t.data() + t.size()) return false;
@@ -92,21 +94,124 @@ refusal bad_input(const scan& in, const frame::input_error& e) {
     return {where + ": " + e.what() + " (line " + std::to_string(in.line()) + ")"};
 }
 
+entry suite_entry(std::string_view name) { return {std::string(name), runner::program(name)}; }
+
+namespace {
+
+// A file name of the path's own, made safe: what a shell and a directory
+// take as they stand.
+std::string safe_name(std::string_view path) {
+    std::string_view base = path.substr(path.rfind('/') + 1);
+    std::string s;
+    for (char c : base.substr(0, 64)) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                           c == '_' || c == '-' || c == '+';
+        s += plain ? c : '_';
+    }
+    if (s.empty()) s = "program";
+    if (s[0] == '.') s[0] = '_';  // no hidden file, nor a hunt's temporary one
+    return s;
+}
+
+}  // namespace
+
+std::string quoted_path(std::string_view path) {
+    std::string s = "\"";
+    for (const char c : path) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x20 && b < 0x7f && c != '"' && c != '\\') {
+            s += c;
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", b);
+            s += hex;
+        }
+    }
+    return s + "\"";
+}
+
+entry contestant_entry(std::string_view option, std::string_view path, std::chrono::milliseconds limit, std::int64_t mib,
+                       const std::vector<std::string>& taken) {
+    const std::string given(path);
+    struct stat st{};
+    if (::stat(given.c_str(), &st) != 0)
+        throw usage_error{{std::string(option) + " " + quoted_path(path) + ": " + std::strerror(errno)}};
+    if (S_ISDIR(st.st_mode)) throw usage_error{{std::string(option) + " " + quoted_path(path) + " is a directory"}};
+    if (!S_ISREG(st.st_mode) || ::access(given.c_str(), X_OK) != 0)
+        throw usage_error{{std::string(option) + " " + quoted_path(path) + " is not an executable file"}};
+    entry e;
+    e.contestant = true;
+    e.limit = limit;
+    e.address_space = static_cast<std::size_t>(mib) << 20;
+    std::error_code ec;
+    e.path = std::filesystem::absolute(given, ec).lexically_normal().string();
+    if (ec) throw refusal{"cannot make " + given + " an absolute path: " + ec.message()};
+    const std::string base = safe_name(path);
+    auto free = [&](const std::string& n) {
+        if (n == "kill-set" || std::find(taken.begin(), taken.end(), n) != taken.end()) return false;
+        for (const problem& pb : problems())
+            if (std::find(pb.programs.begin(), pb.programs.end(), n) != pb.programs.end()) return false;
+        return true;
+    };
+    e.name = base;
+    for (int k = 2; !free(e.name); ++k) e.name = base + "-" + std::to_string(k);
+    return e;
+}
+
+runner::options limits_of(const entry& e, runner::options opt, std::uint64_t input_bytes) {
+    if (!e.contestant) return opt;
+    if (e.limit.count() > 0) opt.limit = e.limit;
+    opt.address_space = e.address_space;
+    opt.output_limit = output_bound(input_bytes);
+    return opt;
+}
+
 bool built(const std::string& name) { return ::access(runner::program(name).c_str(), X_OK) == 0; }
+bool built(const entry& e) { return ::access(e.path.c_str(), X_OK) == 0; }
 
 outcome run_one(const std::string& name, std::string_view input, const runner::options& opt) {
+    return run_one(suite_entry(name), input, opt);
+}
+
+outcome run_one(const entry& e, std::string_view input, const runner::options& opt) {
     outcome o;
-    o.program = name;
-    const std::string path = runner::program(name);
-    if (!built(name)) return o;
+    o.program = e.name;
+    o.contestant = e.contestant;
+    if (!built(e)) return o;
     try {
-        o.r = runner::run(path, input, opt);
+        o.r = runner::run(e.path, input, opt.stdin_fd >= 0 ? opt : limits_of(e, opt, input.size()));
         o.how = outcome::state::ran;
-    } catch (const std::exception& e) {
+    } catch (const std::exception& x) {
         o.how = outcome::state::not_started;
-        o.why_not_started = e.what();
+        o.why_not_started = x.what();
     }
     return o;
+}
+
+std::vector<std::string_view> tokens(std::string_view line) {
+    std::vector<std::string_view> out;
+    std::size_t i = 0;
+    for (;;) {
+        while (i < line.size() && frame::is_space(line[i])) ++i;
+        if (i == line.size()) return out;
+        const std::size_t start = i;
+        while (i < line.size() && !frame::is_space(line[i])) ++i;
+        out.push_back(line.substr(start, i - start));
+    }
+}
+
+checked_output checked_lines(std::string_view out, std::size_t cases) {
+    checked_output c;
+    while (!out.empty()) {
+        const std::size_t nl = out.find('\n');
+        const std::string_view line = out.substr(0, nl);
+        out.remove_prefix(nl == std::string_view::npos ? out.size() : nl + 1);
+        if (c.lines.size() < cases)
+            c.lines.push_back(line);
+        else if (!tokens(line).empty())
+            ++c.extra;
+    }
+    return c;
 }
 
 int tool_main(std::string_view tool, int (*body)(int, char**), int argc, char** argv) {

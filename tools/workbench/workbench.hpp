@@ -2,12 +2,14 @@
 // The workbench the tools share: what it knows of one run of one program,
 // and what each problem adds, its reading of the input and its measure of
 // the answers.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "check.hpp"
 #include "frame/frame.hpp"
 #include "runner.hpp"
 #include "scan.hpp"
@@ -17,9 +19,54 @@ namespace workbench {
 
 using i64 = std::int64_t;
 
+// A program as the tools run it: one of the suite's, found by its name in
+// the build tree, or a contestant from outside the suite, named by its
+// path, which has no method of its own: it is judged against the exact
+// answer alone, within limits of its own.
+struct entry {
+    std::string name;  // as reports and files name it
+    std::string path;  // the executable
+    bool contestant = false;
+    std::chrono::milliseconds limit{0};  // a contestant's time limit per run; 0: the tool's
+    std::size_t address_space = 0;       // a contestant's address-space limit in bytes; 0: none
+};
+
+// The suite's program `name`.
+entry suite_entry(std::string_view name);
+
+// A path for a message: quoted whole, bytes outside printable ASCII as
+// \xNN, so that the message stays one line.
+std::string quoted_path(std::string_view path);
+
+// A contestant's limits unless its command line sets them.
+inline constexpr std::chrono::milliseconds contestant_limit{2000};
+inline constexpr std::int64_t contestant_mib = 1024;
+
+// The contestant at `path`, as `option` gives it (a path holds a slash),
+// within `limit` and `mib` MiB of address space: the path made absolute,
+// since the programs run in a scratch directory; its name the path's file
+// name made safe for a file name (letters, digits, ".", "_", "-" and "+",
+// no leading dot) and distinct from every program of the suite, from
+// "kill-set" and from the names in `taken` (NAME-2, NAME-3, ...). A usage
+// error when the path names no executable file.
+entry contestant_entry(std::string_view option, std::string_view path, std::chrono::milliseconds limit,
+                       std::int64_t mib, const std::vector<std::string>& taken);
+
+// The most a contestant may write on an input of `input_bytes` bytes: 16
+// times the input and a MiB, more than any exact answer to it takes (a
+// graph's answer is at most some 11 times its input). Beyond it the run is
+// stopped, and that is a fault of its own.
+inline std::size_t output_bound(std::uint64_t input_bytes) {
+    return static_cast<std::size_t>(16 * input_bytes + (std::uint64_t{1} << 20));
+}
+
+// `opt` with the limits of `e` on an input of `input_bytes` bytes.
+runner::options limits_of(const entry& e, runner::options opt, std::uint64_t input_bytes);
+
 // One program run on the input.
 struct outcome {
     std::string program;
+    bool contestant = false;  // judged against the exact answer alone
     enum class state { not_built, not_started, ran } how = state::not_built;
     std::string why_not_started;
     runner::result r;
@@ -149,9 +196,25 @@ refusal bad_input(const scan& in, const frame::input_error& e);
 
 // True when the program `name` is built: its binary is there to run.
 bool built(const std::string& name);
+bool built(const entry& e);
 
 // Runs the built program `name` on `input`; not_built when it is not there.
 outcome run_one(const std::string& name, std::string_view input, const runner::options& opt);
+// Runs `e` on `input`, within its limits; with opt.stdin_fd set the caller
+// has given them already.
+outcome run_one(const entry& e, std::string_view input, const runner::options& opt);
+
+// A contestant's output read as a checker reads it: a line per test case,
+// the last one also without its newline; blank lines after the last answer
+// are none.
+struct checked_output {
+    std::vector<std::string_view> lines;  // at most as many as there are test cases
+    std::size_t extra = 0;                // lines beyond the test cases that hold a token
+};
+checked_output checked_lines(std::string_view out, std::size_t cases);
+
+// The tokens of a line, at any white space.
+std::vector<std::string_view> tokens(std::string_view line);
 
 // The body of a tool's main: runs `body` and turns a refusal or any other
 // failure into the line "TOOL: WHAT" on standard error and exit status 1,
