@@ -284,6 +284,7 @@ TEST(Batch, RecipeAcrossMachines) {
             "  case $1 in -[bcDEeFIiJLlmOopQRSWw]) shift 2 ;; -*) shift ;; *) break ;; esac\n"
             "done\n"
             "host=$1; shift; [ \"$1\" = -- ] && shift\n"
+            "SHELL=/bin/sh; export SHELL\n"  // as a login sets it: parallel's remote side runs the job with it
             "mkdir -p '" + hosts + "'/\"$host\" && cd '" + hosts + "'/\"$host\" && exec /bin/sh -c \"$*\"\n";
         ASSERT_EQ(::write(fd, script.data(), script.size()), static_cast<ssize_t>(script.size()));
         ::close(fd);
