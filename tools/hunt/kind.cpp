@@ -137,14 +137,6 @@ std::vector<std::string> first_answers(const std::vector<workbench::outcome>& ru
     return out;
 }
 
-std::vector<std::string> kind::steps_part(std::string_view one, bool coarse, std::size_t from, std::size_t bytes,
-                                          bool& more) const {
-    std::vector<std::string> all = steps(one, coarse);
-    step_list part(from, bytes);
-    for (std::string& s : all) part.add([&] { return std::move(s); });
-    return part.take(more);
-}
-
 bool kind::passes(std::string_view input, const workbench::outcome& got, std::string_view answers) const {
     return first_lines(got, split(input).size()) == answers;
 }

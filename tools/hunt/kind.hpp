@@ -85,17 +85,20 @@ public:
     virtual std::vector<std::vector<finding>> measure(std::string_view input,
                                                       std::vector<workbench::outcome>& runs) const = 0;
 
-    // The test cases one step smaller than `one`: single steps, which drop
-    // or lower one thing, or coarse ones, which drop several at once.
-    virtual std::vector<std::string> steps(std::string_view one, bool coarse) const = 0;
-
-    // The same steps in the same order, from the `from`th on and as many as
-    // fit in about `bytes` (one at least); `more` tells whether any are
-    // left. So a large test case shrinks a part at a time. By default a
-    // slice of steps(); a kind that builds its steps one at a time with a
-    // step_list builds no more than the part.
+    // The test cases one step smaller than `one`, from the `from`th on and
+    // as many as fit in about `bytes` (one at least): single steps, which
+    // drop or lower one thing, or coarse ones, which drop several at once;
+    // `more` tells whether any are left. So a large test case shrinks a part
+    // at a time: a kind builds its steps one at a time with a step_list,
+    // and no more than the part.
     virtual std::vector<std::string> steps_part(std::string_view one, bool coarse, std::size_t from,
-                                                std::size_t bytes, bool& more) const;
+                                                std::size_t bytes, bool& more) const = 0;
+
+    // All of those steps, in the same order.
+    std::vector<std::string> steps(std::string_view one, bool coarse) const {
+        bool more = false;
+        return steps_part(one, coarse, 0, SIZE_MAX, more);
+    }
 
     // The test cases of a whole input, each as text without the count.
     virtual std::vector<std::string> split(std::string_view input) const = 0;

@@ -102,11 +102,6 @@ public:
         return found;
     }
 
-    std::vector<std::string> steps(std::string_view one, bool coarse) const override {
-        bool more = false;
-        return steps_part(one, coarse, 0, SIZE_MAX, more);
-    }
-
     // Coarse: drop halves, quarters, ... of the word. Single: drop one
     // character (one of a run of equal ones: the others give the same
     // word); bring the length nearer 0: the word's own length where that is

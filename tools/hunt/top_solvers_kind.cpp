@@ -85,11 +85,6 @@ public:
         return found;
     }
 
-    std::vector<std::string> steps(std::string_view one, bool coarse) const override {
-        bool more = false;
-        return steps_part(one, coarse, 0, SIZE_MAX, more);
-    }
-
     std::vector<std::string> steps_part(std::string_view one, bool coarse, std::size_t first, std::size_t bytes,
                                         bool& more) const override {
         const log records = parse_one(one);
