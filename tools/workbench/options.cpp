@@ -10,18 +10,18 @@
 namespace workbench {
 
 command_line& command_line::option(std::string_view name, bool repeated) {
-    specs_[name] = {true, repeated};
+    known_[name] = {true, repeated};
     return *this;
 }
 
 command_line& command_line::flag(std::string_view name) {
-    specs_[name] = {false, false};
+    known_[name] = {false, false};
     return *this;
 }
 
 bool command_line::is_option(std::string_view arg) const {
     const std::string_view name = arg.substr(0, arg.find('='));
-    return name == "--help" || name == "-h" || name == "--version" || (name.starts_with("--") && specs_.count(name));
+    return name == "--help" || name == "-h" || name == "--version" || (name.starts_with("--") && known_.count(name));
 }
 
 bool command_line::parse(int argc, char** argv) {
@@ -47,8 +47,8 @@ bool command_line::parse(int argc, char** argv) {
         } else {
             const std::size_t eq = arg.find('=');
             const std::string_view name = arg.substr(0, eq);
-            const auto s = specs_.find(name);
-            if (s == specs_.end() || !name.starts_with("--")) {
+            const auto s = known_.find(name);
+            if (s == known_.end() || !name.starts_with("--")) {
                 wrong("unknown option " + frame::quote(name));
                 continue;
             }

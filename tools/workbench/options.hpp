@@ -53,12 +53,12 @@ private:
     // taken for the value of the option before it.
     bool is_option(std::string_view arg) const;
 
-    struct spec {
+    struct kind_of_option {
         bool takes_value;
         bool repeated;
     };
     std::string_view tool_, help_;
-    std::map<std::string_view, spec, std::less<>> specs_;
+    std::map<std::string_view, kind_of_option, std::less<>> known_;
     std::map<std::string_view, std::vector<std::string_view>, std::less<>> values_;
     std::vector<std::string_view> operands_;
 };
