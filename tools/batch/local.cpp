@@ -394,8 +394,7 @@ private:
 ending run_local(const std::string& program, std::size_t jobs) {
     const auto start = std::chrono::system_clock::now();
     const format& f = format_of(program);
-    const std::string path = runner::program(program);
-    if (::access(path.c_str(), X_OK) != 0) throw refusal{program + " is not built (" + path + ")"};
+    const std::string path = built_path(program);
     scratch dir;
     const descriptor cancel(::eventfd(0, EFD_CLOEXEC));
     if (cancel.fd < 0) throw refusal{std::string("cannot make an event: ") + std::strerror(errno)};

@@ -84,14 +84,18 @@ ending status_of(const std::string& path) {
 
 }  // namespace
 
+std::string built_path(const std::string& program) {
+    if (!built(program)) throw refusal{program + " is not built (" + runner::program(program) + ")"};
+    return runner::program(program);
+}
+
 int run_part(const std::string& program, const std::string& in_file) {
     if (!in_file.ends_with(".in")) throw refusal{"a part's file ends in .in, not " + in_file};
     const std::string base = in_file.substr(0, in_file.size() - 3);
     // No status of an earlier run stays to pass for this one's.
     if (::unlink((base + ".status").c_str()) != 0 && errno != ENOENT)
         throw refusal{"cannot remove " + base + ".status: " + std::strerror(errno)};
-    const std::string path = runner::program(program);
-    if (::access(path.c_str(), X_OK) != 0) throw refusal{program + " is not built (" + path + ")"};
+    const std::string path = built_path(program);
     const descriptor in = opened(in_file, O_RDONLY);
     descriptor out = opened(base + ".out", O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
     runner::options opt;

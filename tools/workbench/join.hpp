@@ -11,6 +11,9 @@
 
 namespace workbench {
 
+// The path of the built program `program`; a refusal when it is not built.
+std::string built_path(const std::string& program);
+
 // Runs the built program `program` on the part file BASE.in: BASE.out
 // takes its standard output, BASE.err its standard error, and BASE.status
 // is written last, "exit N" or "signal N", so that a part without it did not
