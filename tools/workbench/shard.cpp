@@ -25,13 +25,7 @@ constexpr std::size_t copy_chunk = 1 << 20;
 }
 
 void write_all(int fd, const char* p, std::size_t n, const std::string& path) {
-    while (n > 0) {
-        const ssize_t w = ::write(fd, p, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w < 0) cannot("write", path);
-        p += w;
-        n -= static_cast<std::size_t>(w);
-    }
+    if (!write_whole(fd, {p, n})) cannot("write", path);
 }
 
 // Copies `from` (from offset `at` on, or from where it stands when `at` is
