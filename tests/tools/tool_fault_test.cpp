@@ -214,6 +214,34 @@ TEST_F(FileSizeLimit, WithinTheLimitLikeOneRunBeyondItOneLine) {
     }
 }
 
+// A test case larger than the limit: from a pipe the part that holds it
+// cannot be written whole, so its program takes what the part's file holds
+// and all after it through a pipe; from a file nothing of the input is
+// written. Either way one run's answers, which are small.
+TEST_F(FileSizeLimit, ATestCaseBeyondIt) {
+    std::string input = "3\n1\n0002-B-WA\n200000\n";
+    for (int r = 0; r < 200000; ++r) input += "0001-A-OK ";  // 2 MB
+    input += "\n1\n0003-C-OK\n";
+    const runner::result one = one_run("topsolvers_map", input);
+    ASSERT_EQ(one.status, 0);
+    for (const bool pipe : {true, false}) {
+        SCOPED_TRACE(pipe ? "from a pipe" : "from a file");
+        launch l;
+        l.args = {"batch", "topsolvers_map", "--jobs", "2"};
+        l.tmpdir = (home / "tmp").string();
+        l.file_size = 1 << 20;
+        l.output_limited = true;
+        l.input_pipe = pipe;
+        if (!pipe) l.input = input;
+        running t(home, l);
+        if (pipe) t.feed(input, true);
+        EXPECT_EQ(t.finish(), 0) << t.err();
+        EXPECT_EQ(t.out(), one.out);
+        EXPECT_EQ(t.leftovers(), std::vector<pid_t>{});
+        EXPECT_EQ(listing(home / "tmp"), std::vector<std::string>{});
+    }
+}
+
 // batch --part whose status cannot be written says so and fails, so that a
 // task it ran is not taken for done: answers and error of 0 bytes, a
 // status of 7 under a limit of 4.

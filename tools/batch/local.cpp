@@ -88,10 +88,13 @@ std::string parts_done(const std::string& program, const shared& sh, double seco
 
 // Feeds `to` with `head`, then `bytes` of the file `from` from offset
 // `at` (to its end when there is no bound), moved by the kernel where it
-// can; returns when all is written or the reader has gone.
-void feed_range(int to, const std::string& head, int from, off_t at, std::uint64_t bytes) {
-    if (!write_whole(to, head)) return;
-    bool moving = true;
+// can. With `give_back` each piece's room in the file is given back once
+// it is fed; those pieces are copied, since a moved piece is read from the
+// file only when its reader takes it. False when the file cannot be read
+// or the reader has gone.
+bool feed_range(int to, const std::string& head, int from, off_t at, std::uint64_t bytes, bool give_back = false) {
+    if (!write_whole(to, head)) return false;
+    bool moving = !give_back;
     std::vector<char> buf;
     while (bytes > 0) {
         const std::size_t step = static_cast<std::size_t>(std::min<std::uint64_t>(bytes, 1 << 20));
@@ -106,12 +109,16 @@ void feed_range(int to, const std::string& head, int from, off_t at, std::uint64
         } else {
             buf.resize(step);
             n = ::pread(from, buf.data(), step, at);
-            if (n > 0 && !write_whole(to, {buf.data(), static_cast<std::size_t>(n)})) return;
+            if (n < 0 && errno == EINTR) continue;
+            if (n > 0 && !write_whole(to, {buf.data(), static_cast<std::size_t>(n)})) return false;
+            if (n > 0 && give_back) ::fallocate(from, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, at, n);
             if (n > 0) at += n;
         }
-        if (n <= 0) return;  // the end of the input, or the reader has gone
+        if (n == 0) return true;  // the end of the input
+        if (n < 0) return false;
         if (bytes != UINT64_MAX) bytes -= static_cast<std::uint64_t>(n);
     }
+    return true;
 }
 
 // Runs one part's program to its end; outside the lock.
@@ -340,20 +347,10 @@ private:
         const std::string in = std::exchange(sl.in, "");
         hand_on(std::move(sl));
         try {
-            if (!write_whole(feed.fd, head)) throw std::system_error(errno, std::generic_category());
-            if (file >= 0) {
-                std::vector<char> buf(1 << 16);
-                for (off_t at = count_width;;) {
-                    const ssize_t r = ::pread(file, buf.data(), buf.size(), at);
-                    if (r <= 0) break;
-                    if (!write_whole(feed.fd, {buf.data(), static_cast<std::size_t>(r)}))
-                        throw std::system_error(errno, std::generic_category());
-                    // What is fed is given back at once: the disk may be full,
-                    // and the program's answers need room.
-                    ::fallocate(file, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, at, r);
-                    at += r;
-                }
-            }
+            // What is fed of the file is given back at once: the disk may be
+            // full, and the program's answers need room.
+            if (file >= 0 ? !feed_range(feed.fd, head, file, count_width, UINT64_MAX, true) : !write_whole(feed.fd, head))
+                throw std::system_error(errno, std::generic_category());
             if (!in.empty()) ::unlink(in.c_str());
             s_.resink(feed.fd);
             s_.rest();
