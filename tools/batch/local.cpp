@@ -241,7 +241,12 @@ public:
                 // The part's file takes no more (a full disk, a file-size limit).
                 whole = false;
             } catch (const unreadable& e) {
-                if (k > sl.p.before && finished(file, k - sl.p.before, sl.in)) hand_on(std::move(sl));
+                if (k > sl.p.before) {
+                    // Its test cases are answered before the message, or the run says why not.
+                    if (!finished(file, k - sl.p.before, sl.in))
+                        throw refusal{"cannot write " + sl.in + ": " + std::strerror(errno)};
+                    hand_on(std::move(sl));
+                }
                 return unread(e, k);
             }
             if (whole && finished(file, k - sl.p.before, sl.in)) {
@@ -306,16 +311,14 @@ private:
         return std::max<std::uint64_t>(1, std::min(t, limit_));
     }
 
-    // The count written into the part's blanks and the file closed; false
-    // when that fails.
+    // The count written into the part's blanks and the file closed; false,
+    // the file still open to be read back, when the count cannot be
+    // written. A refusal when closing says an earlier write was lost: what
+    // the file holds is then not known, and no program may read it.
     static bool finished(descriptor& file, i64 count, const std::string& path) {
         const std::string digits = std::to_string(count);
         if (::pwrite(file.fd, digits.data(), digits.size(), 0) != static_cast<ssize_t>(digits.size())) return false;
-        try {
-            file.close(path);
-        } catch (const refusal&) {
-            return false;
-        }
+        file.close(path);
         return true;
     }
 

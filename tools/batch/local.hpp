@@ -27,7 +27,8 @@ namespace workbench {
 // part has failed. Where the cut cannot go on (a length field the cutting
 // cannot read, a count that is not one, a part file that cannot be
 // written), the part under way takes the rest of the input through a pipe,
-// fed for as long as the program reads.
+// fed for as long as the program reads; a part file whose closing says a
+// write was lost ends the run with a refusal that names it.
 ending run_local(const std::string& program, std::size_t jobs);
 
 }  // namespace workbench
