@@ -82,6 +82,15 @@ ending status_of(const std::string& path) {
     throw refusal{path + " is not a status that batch --part wrote"};
 }
 
+// REASON, when the first line of `err` is the program's own
+// "PROGRAM: cannot write standard output: REASON".
+std::optional<std::string_view> lost_output(std::string_view err, std::string_view program) {
+    const std::string lost = std::string(program) + ": cannot write standard output: ";
+    const std::string_view first = err.substr(0, err.find('\n'));
+    if (!first.starts_with(lost)) return std::nullopt;
+    return first.substr(lost.size());
+}
+
 }  // namespace
 
 std::string built_path(const std::string& program) {
@@ -108,9 +117,7 @@ int run_part(const std::string& program, const std::string& in_file) {
     out.close(base + ".out");
     write_file(base + ".err", r.err);
     write_file(base + ".status", r.signal ? "signal " + std::to_string(r.signal) + "\n" : "exit " + std::to_string(r.status) + "\n");
-    const std::string lost = program + ": cannot write standard output: ";
-    if (r.err.starts_with(lost))
-        throw refusal{"cannot write " + base + ".out: " + r.err.substr(lost.size(), r.err.find('\n') - lost.size())};
+    if (const auto why = lost_output(r.err, program)) throw refusal{"cannot write " + base + ".out: " + std::string(*why)};
     return r.signal ? 128 + r.signal : r.status;
 }
 
@@ -159,9 +166,8 @@ bool joiner::add(const part& p, ending e, const std::string& out, std::string_vi
         }
         message_ = std::string(err.substr(0, max_err));
         const std::string_view first = std::string_view(message_).substr(0, message_.find('\n'));
-        const std::string lost = program_ + ": cannot write standard output: ";
-        if (first.starts_with(lost))
-            throw refusal{p.name + " could not write " + out + ": " + std::string(first.substr(lost.size()))};
+        if (const auto why = lost_output(first, program_))
+            throw refusal{p.name + " could not write " + out + ": " + std::string(*why)};
         if (const auto moved = e.signal ? std::nullopt : relocate(first, program_, p)) message_ = *moved + "\n";
         const std::string message = std::exchange(message_, "");
         pass_on(out);
