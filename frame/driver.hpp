@@ -115,6 +115,14 @@ inline constexpr std::size_t reserve_size = 64 << 10;
     throw std::bad_alloc();
 }
 
+// A vanished reader and a file-size limit show as failed writes (EPIPE,
+// EFBIG), reported like any other, instead of a silent death: for the
+// answers, the messages and --help alike.
+inline void failed_writes_not_signals() {
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
 // The message line of a run that ends in an error, in fixed storage.
 inline void say(std::string_view program, const text& line) {
     text t;
@@ -156,6 +164,7 @@ inline void wrapped(std::initializer_list<std::string_view> pieces) {
 // --help or --version on standard output and exit 0; any other argument
 // is refused with exit 2 before anything is read.
 inline int answer_arguments(std::string_view program, const command_line& cl) {
+    failed_writes_not_signals();
     const std::string_view arg = cl.argc == 2 ? cl.argv[1] : "";
     if (arg != "--help" && arg != "--version") {
         say(program, format("takes no arguments; it reads the test cases from standard input (", program, " --help)"));
@@ -196,10 +205,7 @@ inline int answer_arguments(std::string_view program, const command_line& cl) {
 // allocating, so it works when memory has run out.
 template <class Work>
 int run(std::string_view program, const variant& v, Work&& work) {
-    // A vanished reader and a file-size limit show as failed writes
-    // (EPIPE, EFBIG), reported like any other, instead of a silent death.
-    std::signal(SIGPIPE, SIG_IGN);
-    std::signal(SIGXFSZ, SIG_IGN);
+    detail::failed_writes_not_signals();
     // Without the reserve not even an exception could be made: the run ends
     // here, before anything is read. Taken from malloc, which fails with a
     // null pointer; the library's nothrow new throws and catches inside,

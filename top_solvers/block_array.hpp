@@ -1,11 +1,12 @@
 #pragma once
 // A growable array whose entries never move: block k holds first << k
 // entries, so growing allocates one more block and copies nothing, and the
-// blocks hold at most twice the entries in use plus the first block. An
-// entry is made when it is appended and destroyed by clear(), which keeps
-// the blocks for the next use, as a vector keeps its capacity.
+// blocks hold at most twice the most entries held at once plus the first
+// block. An entry is made when it is appended and destroyed by clear(),
+// which keeps the blocks for the next use, as a vector keeps its capacity.
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cstddef>
 #include <memory>
 #include <new>
@@ -31,11 +32,15 @@ public:
     // Entry i < size(): block k = bit_width(i / first + 1) - 1, which
     // starts at entry first * (2^k - 1).
     T& operator[](std::size_t i) {
+        assert(i < size_);
         const std::size_t k = static_cast<std::size_t>(std::bit_width(i / first + 1)) - 1;
         return blocks_[k][i + first - (first << k)];
     }
 
-    T& back() { return next_[-1]; }
+    T& back() {
+        assert(size_ > 0);
+        return next_[-1];
+    }
 
     // Appends an entry made from `a`. On a failed allocation nothing changes.
     template <class... A>

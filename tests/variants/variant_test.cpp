@@ -114,6 +114,21 @@ TEST(Variants, Arguments) {
             EXPECT_NE(r.out.find("Manual: docs/" + std::string(p.manual) + " and docs/programs.md"), std::string::npos)
                 << r.out;
         }
+        // --help into a file under a size limit shorter than it (the limit
+        // binds standard error's pipe as well, which the message fits): the
+        // failed write named, as an answer's would be, with no death by
+        // SIGXFSZ.
+        {
+            runner::options opt;
+            opt.args = {"--help"};
+            opt.cwd = dir;
+            opt.stdout_file = std::string(dir) + "/out";
+            opt.output_limit = 80;
+            const auto r = runner::run(runner::program(name), "", opt);
+            EXPECT_EQ(r.signal, 0) << name;
+            EXPECT_EQ(r.status, 1) << name;
+            EXPECT_EQ(r.err, name + ": cannot write standard output: File too large\n");
+        }
     }
     ::close(in);
     std::filesystem::remove_all(dir);
