@@ -140,4 +140,34 @@ TEST(RunnerFigures, StartFailuresAndALostSpawner) {
     EXPECT_NE(::waitpid(first, nullptr, WNOHANG), first) << "the dead spawner was not reaped by the runner";
 }
 
+// A program starts with no signal ignored or blocked, whatever its caller
+// set for itself before the spawner was made: a tool ignores SIGPIPE and
+// blocks the signals its watcher takes.
+TEST(RunnerFigures, ProgramsStartWithSignalsAtTheirDefaults) {
+    struct sigaction ign {}, old_int{}, old_pipe{};
+    ign.sa_handler = SIG_IGN;
+    ::sigaction(SIGINT, &ign, &old_int);
+    ::sigaction(SIGPIPE, &ign, &old_pipe);
+    sigset_t taken, before;
+    sigemptyset(&taken);
+    for (int sig : {SIGTERM, SIGHUP, SIGCHLD}) sigaddset(&taken, sig);
+    ::pthread_sigmask(SIG_BLOCK, &taken, &before);
+    if (const int s = runner::spawner_pid(); s > 0) ::kill(s, SIGKILL);  // the next run makes one under these
+    runner::options opt;
+    opt.args = {"/proc/self/status"};
+    const runner::result r = runner::run("/bin/cat", "", opt);
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    ::sigaction(SIGINT, &old_int, nullptr);
+    ::sigaction(SIGPIPE, &old_pipe, nullptr);
+    ASSERT_EQ(r.status, 0) << r.err;
+    // The signal sets of the status, as hexadecimal masks: signal k is bit k - 1.
+    auto mask = [&](const std::string& field) {
+        const std::size_t at = r.out.find("\n" + field + ":\t");
+        return at == std::string::npos ? ~0ULL : std::stoull(r.out.substr(at + field.size() + 3, 16), nullptr, 16);
+    };
+    auto bit = [](int sig) { return 1ULL << (sig - 1); };
+    EXPECT_EQ(mask("SigBlk"), 0u) << r.out;
+    EXPECT_EQ(mask("SigIgn") & (bit(SIGINT) | bit(SIGPIPE)), 0u) << r.out;
+}
+
 }  // namespace

@@ -64,7 +64,8 @@ void end_spawner(bool kill_it) {
 }
 
 // Starts the spawner, under the lock: in a process group of its own, so
-// that a terminal's signals reach only the caller, which then ends it.
+// that a terminal's signals reach only the caller, which then ends it. The
+// spawner sets its signals' actions and mask itself.
 void start_spawner() {
     live_groups& g = live();
     int sv[2];
@@ -75,15 +76,8 @@ void start_spawner() {
     posix_spawn_file_actions_adddup2(&fa, sv[1], 3);
     posix_spawnattr_t at;
     posix_spawnattr_init(&at);
-    sigset_t all, none;
-    sigfillset(&all);
-    sigdelset(&all, SIGKILL);
-    sigdelset(&all, SIGSTOP);
-    sigemptyset(&none);
-    posix_spawnattr_setsigdefault(&at, &all);
-    posix_spawnattr_setsigmask(&at, &none);
     posix_spawnattr_setpgroup(&at, 0);
-    posix_spawnattr_setflags(&at, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setflags(&at, POSIX_SPAWN_SETPGROUP);
     const std::string path = program("spawner");
     char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
     pid_t pid = -1;
