@@ -172,10 +172,8 @@ bool drain(int fd, std::string& s) {
     }
 }
 
-}  // namespace
-
 // Whether `pid` has ended: it is gone, or a zombie that waits to be reaped.
-static bool has_ended(pid_t pid) {
+bool has_ended(pid_t pid) {
     char path[32];
     std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
@@ -188,6 +186,8 @@ static bool has_ended(pid_t pid) {
     const char* name_end = std::strrchr(buf, ')');  // the state follows the name in parentheses
     return !name_end || name_end[1] == '\0' || name_end[2] == 'Z' || name_end[2] == 'X';
 }
+
+}  // namespace
 
 void stop_all() {
     const std::lock_guard hold(live().lock);
@@ -232,7 +232,6 @@ process::process(const std::string& path, const options& opt) : most_(opt.output
         // A spawner that has died (killed from outside) is replaced once.
         wire::started st{-1, 0};
         for (int attempt = 0;; ++attempt) {
-            if (live().stopping) throw std::runtime_error("cannot start " + path + ": stopping");
             if (live().spawner < 0) start_spawner();
             if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, back) != 0) die("socketpair");
             std::vector<int> fds{back[1], in};
