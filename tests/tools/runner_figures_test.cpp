@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "runner.hpp"
+#include "tool_fault.hpp"
 
 namespace {
 
@@ -138,6 +139,33 @@ TEST(RunnerFigures, StartFailuresAndALostSpawner) {
     EXPECT_EQ(r.out, "0 1 100 \n0 3 \n");
     EXPECT_NE(runner::spawner_pid(), first);
     EXPECT_NE(::waitpid(first, nullptr, WNOHANG), first) << "the dead spawner was not reaped by the runner";
+}
+
+// A spawner killed from outside while a program runs takes the program
+// with it: the run ends as killed, and the program does not run on.
+TEST(RunnerFigures, ALostSpawnerTakesItsProgramWithIt) {
+    runner::options opt;
+    opt.args = {"600"};
+    runner::process p("/bin/sleep", opt);
+    const int spawner = runner::spawner_pid();
+    const std::vector<pid_t> started = tool_fault::children_of(spawner, true);
+    ASSERT_EQ(started.size(), 1u);
+    ASSERT_EQ(::kill(spawner, SIGKILL), 0);
+    const runner::result r = p.finish();
+    EXPECT_EQ(r.signal, SIGKILL);
+    auto gone = [&] {
+        std::ifstream stat("/proc/" + std::to_string(started[0]) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        const auto close = line.rfind(')');
+        return close == std::string::npos || line.substr(close + 2, 1) == "Z";
+    };
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    while (!gone() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(1ms);
+    if (!gone()) {
+        ADD_FAILURE() << "the program runs on without its spawner";
+        ::kill(started[0], SIGKILL);
+    }
 }
 
 // A program starts with no signal ignored or blocked, whatever its caller

@@ -283,7 +283,9 @@ bool process::hear_end(bool wait) {
     }
     wire::ended e{};
     if (!hear(reply_, e)) {
-        // The spawner is gone (stop_all ended it): the program with it.
+        // The spawner is gone (stop_all ended it, or a kill from outside):
+        // the program goes with it.
+        ::kill(-pid_, SIGKILL);
         ::close(std::exchange(reply_, -1));
         end_.signal = SIGKILL;
         ended_ = true;
