@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "frame/frame.hpp"
+#include "progress.hpp"
 #include "runner.hpp"
 
 namespace workbench::interrupt {
@@ -96,7 +97,7 @@ std::unique_lock<std::mutex> unless_leaving() {
         held().paths.clear();
     }
     // A progress line on a terminal is erased before the last word.
-    if (::isatty(err)) frame::detail::write_all(err, "\r\033[K");
+    if (::isatty(err)) frame::detail::write_all(err, erase_line);
     const char* name = sigabbrev_np(sig);
     frame::detail::write_all(err, tool_name + ": stopped by " + (name ? "SIG" + std::string(name) : "signal " + std::to_string(sig)) + "\n");
     ::_exit(128 + sig);
