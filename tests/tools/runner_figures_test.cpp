@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "runner.hpp"
+#include "tool_fault.hpp"
 
 namespace {
 
@@ -138,6 +139,63 @@ TEST(RunnerFigures, StartFailuresAndALostSpawner) {
     EXPECT_EQ(r.out, "0 1 100 \n0 3 \n");
     EXPECT_NE(runner::spawner_pid(), first);
     EXPECT_NE(::waitpid(first, nullptr, WNOHANG), first) << "the dead spawner was not reaped by the runner";
+}
+
+// A spawner killed from outside while a program runs takes the program
+// with it: the run ends as killed, and the program does not run on.
+TEST(RunnerFigures, ALostSpawnerTakesItsProgramWithIt) {
+    runner::options opt;
+    opt.args = {"600"};
+    runner::process p("/bin/sleep", opt);
+    const int spawner = runner::spawner_pid();
+    const std::vector<pid_t> started = tool_fault::children_of(spawner, true);
+    ASSERT_EQ(started.size(), 1u);
+    ASSERT_EQ(::kill(spawner, SIGKILL), 0);
+    const runner::result r = p.finish();
+    EXPECT_EQ(r.signal, SIGKILL);
+    auto gone = [&] {
+        std::ifstream stat("/proc/" + std::to_string(started[0]) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        const auto close = line.rfind(')');
+        return close == std::string::npos || line.substr(close + 2, 1) == "Z";
+    };
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    while (!gone() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(1ms);
+    if (!gone()) {
+        ADD_FAILURE() << "the program runs on without its spawner";
+        ::kill(started[0], SIGKILL);
+    }
+}
+
+// A program starts with no signal ignored or blocked, whatever its caller
+// set for itself before the spawner was made: a tool ignores SIGPIPE and
+// blocks the signals its watcher takes.
+TEST(RunnerFigures, ProgramsStartWithSignalsAtTheirDefaults) {
+    struct sigaction ign {}, old_int{}, old_pipe{};
+    ign.sa_handler = SIG_IGN;
+    ::sigaction(SIGINT, &ign, &old_int);
+    ::sigaction(SIGPIPE, &ign, &old_pipe);
+    sigset_t taken, before;
+    sigemptyset(&taken);
+    for (int sig : {SIGTERM, SIGHUP, SIGCHLD}) sigaddset(&taken, sig);
+    ::pthread_sigmask(SIG_BLOCK, &taken, &before);
+    if (const int s = runner::spawner_pid(); s > 0) ::kill(s, SIGKILL);  // the next run makes one under these
+    runner::options opt;
+    opt.args = {"/proc/self/status"};
+    const runner::result r = runner::run("/bin/cat", "", opt);
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    ::sigaction(SIGINT, &old_int, nullptr);
+    ::sigaction(SIGPIPE, &old_pipe, nullptr);
+    ASSERT_EQ(r.status, 0) << r.err;
+    // The signal sets of the status, as hexadecimal masks: signal k is bit k - 1.
+    auto mask = [&](const std::string& field) {
+        const std::size_t at = r.out.find("\n" + field + ":\t");
+        return at == std::string::npos ? ~0ULL : std::stoull(r.out.substr(at + field.size() + 3, 16), nullptr, 16);
+    };
+    auto bit = [](int sig) { return 1ULL << (sig - 1); };
+    EXPECT_EQ(mask("SigBlk"), 0u) << r.out;
+    EXPECT_EQ(mask("SigIgn") & (bit(SIGINT) | bit(SIGPIPE)), 0u) << r.out;
 }
 
 }  // namespace

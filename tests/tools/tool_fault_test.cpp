@@ -13,15 +13,19 @@ namespace {
 
 using namespace tool_fault;
 
-// A graph whose full-scan search takes a good while (the frontier's worst
-// case), so that a program is still running when the signal comes.
-std::string slow_graph() {
+// What bench_gen writes for `args`, the same bytes everywhere: a workload
+// ("g2") or a worst case.
+std::string workload(const std::vector<std::string>& args) {
     runner::options opt;
-    opt.args = {"worst", "star-frontier", "6000"};
+    opt.args = args;
     const runner::result r = runner::run(runner::program("bench_gen"), "", opt);
     EXPECT_EQ(r.status, 0) << r.err;
     return r.out;
 }
+
+// A graph whose full-scan search takes a good while (the frontier's worst
+// case), so that a program is still running when the signal comes.
+std::string slow_graph() { return workload({"worst", "star-frontier", "6000"}); }
 
 std::string example(std::string_view problem) { return read(fs::path(EXAMPLES_DIR) / (std::string(problem) + ".txt")); }
 
@@ -34,15 +38,6 @@ std::string steady_part(std::string_view tool, const std::string& out) {
 }
 
 std::string signal_name(int sig) { return std::string("SIG") + sigabbrev_np(sig); }
-
-// A workload of bench_gen, the same bytes everywhere.
-std::string workload(const std::string& name) {
-    runner::options opt;
-    opt.args = {name};
-    const runner::result r = runner::run(runner::program("bench_gen"), "", opt);
-    EXPECT_EQ(r.status, 0) << r.err;
-    return r.out;
-}
 
 // What a program writes on `input`, run alone.
 runner::result one_run(const std::string& program, const std::string& input) {
@@ -72,7 +67,7 @@ TEST_F(Signals, StopEverythingRemoveScratchAndExit128PlusTheSignal) {
         {"batch while a part runs", {"batch", "jumpdist_fullscan", "--jobs", "2"}, moment::program_running},
         {"batch while it joins, its output unread", {"batch", "jumpdist_setsweep", "--jobs", "4"}, moment::writing},
     };
-    const std::string many = workload("g2");  // answers far beyond a pipe's buffer
+    const std::string many = workload({"g2"});  // answers far beyond a pipe's buffer
     for (const signal_row& row : rows)
         for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
             SCOPED_TRACE(std::string(row.name) + ", " + signal_name(sig));
@@ -169,7 +164,7 @@ class FileSizeLimit : public fixture {};
 // from a file or a pipe, its parts kept within the limit; under a smaller
 // one it ends with one line naming the cause, as shard does.
 TEST_F(FileSizeLimit, WithinTheLimitLikeOneRunBeyondItOneLine) {
-    const std::string graphs = workload("g2");  // 8 MB, answers of 1.9 MB
+    const std::string graphs = workload({"g2"});  // 8 MB, answers of 1.9 MB
     const runner::result one = one_run("jumpdist_setsweep", graphs);
     ASSERT_EQ(one.status, 0);
     const struct {
@@ -267,7 +262,7 @@ class FullDisk : public fixture {};
 // Nothing is left in it.
 TEST_F(FullDisk, AnswersWhileTheyFitElseOneLine) {
     if (!can_mount_own_tmpfs()) GTEST_SKIP() << "no user and mount namespace here for a file system of the test's own";
-    const std::string logs = workload("s2"), graphs = workload("g2");  // answers of 20 KB, and of 1.9 MB
+    const std::string logs = workload({"s2"}), graphs = workload({"g2"});  // answers of 20 KB, and of 1.9 MB
     const struct {
         const char* name;
         std::string program;

@@ -64,7 +64,8 @@ void end_spawner(bool kill_it) {
 }
 
 // Starts the spawner, under the lock: in a process group of its own, so
-// that a terminal's signals reach only the caller, which then ends it.
+// that a terminal's signals reach only the caller, which then ends it. The
+// spawner sets its signals' actions and mask itself.
 void start_spawner() {
     live_groups& g = live();
     int sv[2];
@@ -75,15 +76,8 @@ void start_spawner() {
     posix_spawn_file_actions_adddup2(&fa, sv[1], 3);
     posix_spawnattr_t at;
     posix_spawnattr_init(&at);
-    sigset_t all, none;
-    sigfillset(&all);
-    sigdelset(&all, SIGKILL);
-    sigdelset(&all, SIGSTOP);
-    sigemptyset(&none);
-    posix_spawnattr_setsigdefault(&at, &all);
-    posix_spawnattr_setsigmask(&at, &none);
     posix_spawnattr_setpgroup(&at, 0);
-    posix_spawnattr_setflags(&at, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setflags(&at, POSIX_SPAWN_SETPGROUP);
     const std::string path = program("spawner");
     char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
     pid_t pid = -1;
@@ -178,10 +172,8 @@ bool drain(int fd, std::string& s) {
     }
 }
 
-}  // namespace
-
 // Whether `pid` has ended: it is gone, or a zombie that waits to be reaped.
-static bool has_ended(pid_t pid) {
+bool has_ended(pid_t pid) {
     char path[32];
     std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
@@ -194,6 +186,8 @@ static bool has_ended(pid_t pid) {
     const char* name_end = std::strrchr(buf, ')');  // the state follows the name in parentheses
     return !name_end || name_end[1] == '\0' || name_end[2] == 'Z' || name_end[2] == 'X';
 }
+
+}  // namespace
 
 void stop_all() {
     const std::lock_guard hold(live().lock);
@@ -238,7 +232,6 @@ process::process(const std::string& path, const options& opt) : most_(opt.output
         // A spawner that has died (killed from outside) is replaced once.
         wire::started st{-1, 0};
         for (int attempt = 0;; ++attempt) {
-            if (live().stopping) throw std::runtime_error("cannot start " + path + ": stopping");
             if (live().spawner < 0) start_spawner();
             if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, back) != 0) die("socketpair");
             std::vector<int> fds{back[1], in};
@@ -290,7 +283,9 @@ bool process::hear_end(bool wait) {
     }
     wire::ended e{};
     if (!hear(reply_, e)) {
-        // The spawner is gone (stop_all ended it): the program with it.
+        // The spawner is gone (stop_all ended it, or a kill from outside):
+        // the program goes with it.
+        ::kill(-pid_, SIGKILL);
         ::close(std::exchange(reply_, -1));
         end_.signal = SIGKILL;
         ended_ = true;

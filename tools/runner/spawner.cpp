@@ -57,12 +57,10 @@ struct start {
 
 alignas(16) char child_stack[1 << 16];
 
+// Every signal's action is at its default here already (main), and the
+// program takes it from this process: only the mask is its own to set.
 int child(void* arg) {
     start& s = *static_cast<start*>(arg);
-    struct sigaction dfl {};
-    dfl.sa_handler = SIG_DFL;
-    for (int sig = 1; sig < NSIG; ++sig)
-        if (sig != SIGKILL && sig != SIGSTOP) sigaction(sig, &dfl, nullptr);
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -181,10 +179,17 @@ void reap() {
 
 int main() {
     if (fcntl(link_fd, F_SETFD, FD_CLOEXEC) != 0) return 1;
+    // Whatever the runner had set for itself: every signal at its default
+    // action, once for every program, and none blocked but the one taken
+    // here.
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    for (int sig = 1; sig < NSIG; ++sig)
+        if (sig != SIGKILL && sig != SIGSTOP) sigaction(sig, &dfl, nullptr);
     sigset_t chld;
     sigemptyset(&chld);
     sigaddset(&chld, SIGCHLD);
-    sigprocmask(SIG_BLOCK, &chld, nullptr);
+    sigprocmask(SIG_SETMASK, &chld, nullptr);
     const int sigs = signalfd(-1, &chld, SFD_CLOEXEC | SFD_NONBLOCK);
     if (sigs < 0) return 1;
     static char buf[wire::max_request];

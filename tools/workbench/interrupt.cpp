@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "frame/frame.hpp"
+#include "progress.hpp"
 #include "runner.hpp"
 
 namespace workbench::interrupt {
@@ -42,16 +43,33 @@ sigset_t taken() {
     return s;
 }
 
+// Waits here for the process to end, with no lock held.
+[[noreturn]] void wait_for_the_end() {
+    for (;;) ::pause();
+}
+
+// The lock on the held paths, unless the way out has begun: then the held
+// paths may be gone already, and this waits for the end.
+std::unique_lock<std::mutex> unless_leaving() {
+    std::unique_lock h(held().lock);
+    if (held().state == held_paths::leaving) {
+        h.unlock();
+        wait_for_the_end();
+    }
+    return h;
+}
+
 // Waits for one of the signals, then leaves.
 [[noreturn]] void watch(sigset_t set) {
     int sig = 0;
     while (sigwait(&set, &sig) != 0) {
     }
     {
-        const std::lock_guard hold(held().lock);
+        std::unique_lock h(held().lock);
         if (held().state == held_paths::ended) {
             // The tool has said its last word and is ending: let it.
-            for (;;) ::pause();
+            h.unlock();
+            wait_for_the_end();
         }
         held().state = held_paths::leaving;
     }
@@ -79,7 +97,7 @@ sigset_t taken() {
         held().paths.clear();
     }
     // A progress line on a terminal is erased before the last word.
-    if (::isatty(err)) frame::detail::write_all(err, "\r\033[K");
+    if (::isatty(err)) frame::detail::write_all(err, erase_line);
     const char* name = sigabbrev_np(sig);
     frame::detail::write_all(err, tool_name + ": stopped by " + (name ? "SIG" + std::string(name) : "signal " + std::to_string(sig)) + "\n");
     ::_exit(128 + sig);
@@ -95,32 +113,19 @@ void install(std::string_view tool) {
 }
 
 void done() {
-    std::unique_lock hold(held().lock);
-    if (held().state == held_paths::leaving) {
-        hold.unlock();
-        for (;;) ::pause();
-    }
+    const auto h = unless_leaving();
     held().state = held_paths::ended;
 }
 
 std::string hold_new(const std::function<std::string()>& make) {
-    std::unique_lock h(held().lock);
-    if (held().state == held_paths::leaving) {
-        // The held paths may be gone already: nothing new is made.
-        h.unlock();
-        for (;;) ::pause();
-    }
+    const auto h = unless_leaving();
     std::string path = make();
     held().paths.insert(path);
     return path;
 }
 
 void uninterrupted(const std::function<void()>& step) {
-    std::unique_lock h(held().lock);
-    if (held().state == held_paths::leaving) {
-        h.unlock();
-        for (;;) ::pause();
-    }
+    const auto h = unless_leaving();
     step();
 }
 

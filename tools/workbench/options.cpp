@@ -21,7 +21,7 @@ command_line& command_line::flag(std::string_view name) {
 
 bool command_line::is_option(std::string_view arg) const {
     const std::string_view name = arg.substr(0, arg.find('='));
-    return name == "--help" || name == "-h" || name == "--version" || (name.starts_with("--") && known_.count(name));
+    return name == "--help" || name == "-h" || name == "--version" || known_.count(name);
 }
 
 bool command_line::parse(int argc, char** argv) {
@@ -48,7 +48,7 @@ bool command_line::parse(int argc, char** argv) {
             const std::size_t eq = arg.find('=');
             const std::string_view name = arg.substr(0, eq);
             const auto s = known_.find(name);
-            if (s == known_.end() || !name.starts_with("--")) {
+            if (s == known_.end()) {
                 wrong("unknown option " + frame::quote(name));
                 continue;
             }
@@ -63,9 +63,9 @@ bool command_line::parse(int argc, char** argv) {
                 wrong(std::string(name) + " wants a value");
                 continue;
             }
-            auto& given = values_[s->first];
-            if (!given.empty() && !s->second.repeated) wrong(std::string(name) + " given twice");
-            given.push_back(v);
+            auto& kept = values_[s->first];
+            if (!kept.empty() && !s->second.repeated) wrong(std::string(name) + " given twice");
+            kept.push_back(v);
         }
     }
     if (help || version) {

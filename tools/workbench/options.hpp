@@ -24,8 +24,8 @@ class command_line {
 public:
     command_line(std::string_view tool, std::string_view help) : tool_(tool), help_(help) {}
 
-    // An option that takes a value; `repeated`: it may be given more than
-    // once, each value kept in order.
+    // An option that takes a value, named as it is typed ("--jobs");
+    // `repeated`: it may be given more than once, each value kept in order.
     command_line& option(std::string_view name, bool repeated = false);
     // An option that takes none.
     command_line& flag(std::string_view name);

@@ -13,8 +13,6 @@ namespace workbench {
 namespace {
 
 constexpr auto period = std::chrono::milliseconds(250);
-// Back to the start of the line, and everything after the cursor erased.
-constexpr std::string_view erase = "\r\033[K";
 
 // The terminal's width less one, so that the line never wraps.
 std::size_t room() {
@@ -47,7 +45,7 @@ progress::~progress() {
     }
     wake_.notify_one();
     drawer_.join();
-    if (drawn_) frame::detail::write_all(2, erase);
+    if (drawn_) frame::detail::write_all(2, erase_line);
 }
 
 void progress::draw_until_done() {
@@ -57,7 +55,7 @@ void progress::draw_until_done() {
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
         std::string l = line_(s);
         if (l.size() > room()) l.resize(room());
-        frame::detail::write_all(2, std::string(erase) + l);
+        frame::detail::write_all(2, std::string(erase_line) + l);
         drawn_ = true;
     }
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 
 namespace workbench {
@@ -37,6 +38,10 @@ private:
     bool drawn_ = false;  // a line stands on the terminal
     std::thread drawer_;
 };
+
+// Back to the start of the line, and everything after the cursor erased:
+// how a progress line is drawn over, and how it goes.
+inline constexpr std::string_view erase_line = "\r\033[K";
 
 // A count of bytes for a progress line: "512 bytes", "12.3 kB", "4.5 MB".
 std::string bytes_text(double bytes);

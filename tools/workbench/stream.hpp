@@ -71,7 +71,8 @@ public:
     std::uint64_t offset() const { return consumed_ + pos_; }
 
     // Line breaks among the bytes consumed so far, so that the next byte is
-    // on line lines() + 1. O(bytes since the last call or sink move).
+    // on line lines() + 1. O(bytes consumed since the sink last moved or the
+    // last chunk was read): at most a chunk, at every call.
     std::uint64_t lines();
 
 private:
