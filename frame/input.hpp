@@ -218,10 +218,31 @@ private:
     // ends its line rather than starting another. Line 1 for empty input.
     long end_line() const { return line_ - (last_ == '\n' ? 1 : 0); }
 
-    // First white space at or after p within the buffer, or end_.
+    // The high bit of each of the 8 bytes of w that is white space: ' ' or
+    // '\t'..'\r'. Exact: per byte, x >= n is the high bit of (x & 0x7f) +
+    // (0x80 - n), which cannot carry into the next byte; bytes of 0x80 and
+    // up are never white space.
+    static std::uint64_t spaces8(std::uint64_t w) {
+        constexpr std::uint64_t ones = 0x0101010101010101ULL, high = 0x8080808080808080ULL;
+        const std::uint64_t low = w & ~high;
+        auto at_least = [low](unsigned n) { return low + (0x80 - n) * ones; };
+        const std::uint64_t in = (at_least('\t') & ~at_least('\r' + 1)) | (at_least(' ') & ~at_least(' ' + 1));
+        return in & ~w & high;
+    }
+
+    // First white space at or after p within the buffer, or end_. Eight
+    // bytes at a time, so a long token (a record, a word) costs a step per
+    // 8 bytes instead of a branch per byte.
     std::size_t span_end(std::size_t p) const {
         const char* b = buf_.data();
         const std::size_t e = end_;
+        if constexpr (std::endian::native == std::endian::little) {
+            for (; p + 8 <= e; p += 8) {
+                std::uint64_t w;
+                std::memcpy(&w, b + p, 8);
+                if (const std::uint64_t s = spaces8(w)) return p + static_cast<std::size_t>(std::countr_zero(s)) / 8;
+            }
+        }
         while (p < e && !is_space(b[p])) ++p;
         return p;
     }

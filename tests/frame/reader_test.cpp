@@ -52,6 +52,22 @@ TEST(Reader, TokensAcrossEveryKindOfWhiteSpaceAndChunkSize) {
     }
 }
 
+// Every byte value at every place of an 8-byte word, beside bytes that
+// are and are not white space: a token ends exactly at white space.
+TEST(Reader, EveryByteEndsATokenOnlyIfItIsWhiteSpace) {
+    for (int c = 0; c < 256; ++c)
+        for (std::size_t at = 0; at < 17; ++at)
+            for (char filler : {'x', '\x7f', '\x80', '\xff', '\x08', '\x0e', '\x1f', '!'}) {
+                const std::string word = std::string(at, filler) + static_cast<char>(c) + std::string(17 - at, filler);
+                source s(word + "\n", 65536);
+                const std::string_view t = s.r.token();
+                if (frame::is_space(static_cast<char>(c)))
+                    EXPECT_EQ(t, at ? word.substr(0, at) : word.substr(1)) << c << " at " << at;
+                else
+                    EXPECT_EQ(t, word) << c << " at " << at;
+            }
+}
+
 TEST(Reader, IntegerSyntaxAndWidths) {
     struct row {
         const char* token;
