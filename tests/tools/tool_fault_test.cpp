@@ -100,6 +100,32 @@ TEST_F(Signals, StopEverythingRemoveScratchAndExit128PlusTheSignal) {
         }
 }
 
+// A part that dies of a signal, one the tool is itself stopped by or not,
+// ends the batch by the same signal, as it ends one run.
+TEST_F(Signals, APartKilledEndsTheBatchByItsSignal) {
+    const std::string graph = slow_graph();
+    for (const int sig : {SIGTERM, SIGINT, SIGSEGV}) {
+        SCOPED_TRACE(signal_name(sig));
+        launch l;
+        l.args = {"batch", "jumpdist_fullscan", "--jobs", "2"};
+        l.tmpdir = (home / "tmp").string();
+        l.input = graph;
+        running t(home, l);
+        pid_t program = -1;
+        ASSERT_TRUE(t.wait_for([&] {
+            for (const pid_t c : children_of(t.pid(), true))
+                for (const pid_t g : children_of(c, true)) program = g;  // batch, its spawner, the program
+            return program > 0;
+        })) << "no program was started";
+        ASSERT_EQ(::kill(program, sig), 0);
+        const int st = t.finish();
+        ASSERT_TRUE(WIFSIGNALED(st)) << "exited with " << WEXITSTATUS(st) << ": " << t.err();
+        EXPECT_EQ(WTERMSIG(st), sig);
+        EXPECT_EQ(t.leftovers(), std::vector<pid_t>{});
+        EXPECT_EQ(listing(home / "tmp"), std::vector<std::string>{});
+    }
+}
+
 class Tmpdir : public fixture {};
 
 // A relative TMPDIR is taken from the tool's working directory, an empty

@@ -105,8 +105,14 @@ int main_of(int argc, char** argv) {
 int main(int argc, char** argv) {
     const int status = workbench::tool_main("batch", main_of, argc, argv);
     if (end_signal != 0) {
-        // The part died of it: so does the run, as one run would have.
+        // The part died of it: so does the run, as one run would have. The
+        // signals a tool is stopped by are blocked in every thread, so this
+        // one is let through here first.
         std::signal(end_signal, SIG_DFL);
+        sigset_t only;
+        sigemptyset(&only);
+        sigaddset(&only, end_signal);
+        pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
         std::raise(end_signal);
     }
     return status;
