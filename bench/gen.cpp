@@ -53,12 +53,7 @@ constexpr std::string_view help =
 
 // Argument `what` as a whole number from lo to hi; a usage error otherwise.
 std::uint64_t number(std::string_view what, std::string_view text, std::uint64_t lo, std::uint64_t hi) {
-    std::uint64_t v = 0;
-    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || p != text.data() + text.size() || v < lo || v > hi)
-        throw usage_error{{std::string(what) + " wants a whole number from " + std::to_string(lo) + " to " +
-                           std::to_string(hi) + ", found " + frame::quote(text)}};
-    return v;
+    return workbench::whole_number<std::uint64_t>(what, text, lo, hi);
 }
 
 std::uint64_t seed_of(std::string_view text) { return number("SEED", text, 0, UINT64_MAX); }

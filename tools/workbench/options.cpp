@@ -101,14 +101,17 @@ std::vector<std::string_view> command_line::values(std::string_view name) const 
     return v == values_.end() ? std::vector<std::string_view>{} : v->second;
 }
 
-std::int64_t whole_number(std::string_view name, std::string_view text, std::int64_t lo, std::int64_t hi) {
-    std::int64_t v = 0;
+template <class T>
+T whole_number(std::string_view name, std::string_view text, std::type_identity_t<T> lo, std::type_identity_t<T> hi) {
+    T v = 0;
     const auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
     if (ec != std::errc{} || p != text.data() + text.size() || v < lo || v > hi)
         throw usage_error{{std::string(name) + " wants a whole number from " + std::to_string(lo) + " to " +
                            std::to_string(hi) + ", found " + frame::quote(text)}};
     return v;
 }
+template std::int64_t whole_number<std::int64_t>(std::string_view, std::string_view, std::int64_t, std::int64_t);
+template std::uint64_t whole_number<std::uint64_t>(std::string_view, std::string_view, std::uint64_t, std::uint64_t);
 
 double seconds(std::string_view name, std::string_view text, std::int64_t most) {
     double v = 0;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "workbench.hpp"
@@ -77,8 +78,9 @@ decltype(auto) named_by_argument(Lookup lookup) {
 }
 
 // The value of option `name`, a whole number from lo to hi; a usage error
-// saying so otherwise.
-std::int64_t whole_number(std::string_view name, std::string_view text, std::int64_t lo, std::int64_t hi);
+// saying so otherwise. For std::int64_t and std::uint64_t.
+template <class T = std::int64_t>
+T whole_number(std::string_view name, std::string_view text, std::type_identity_t<T> lo, std::type_identity_t<T> hi);
 
 // The value of option `name`, a number of seconds above 0 and at most
 // `most` (fractions allowed); a usage error saying so otherwise.
