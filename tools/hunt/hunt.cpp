@@ -125,6 +125,10 @@ public:
         }
     }
 
+    // Runs tests [lo, hi) as one run, and its parts again where it went
+    // wrong as a whole.
+    void run(std::size_t lo, std::size_t hi) { run_each({{lo, hi}}); }
+
     // Runs the first few test cases from `lo` on alone, then parts of 2, 4,
     // ... of them, the last part up to `hi`, all at once: the first fault
     // sought shows in the first part that holds it, most often the first
@@ -374,16 +378,10 @@ std::vector<finding> judge(const kind& k, const workbench::entry& program, const
     pinning pins(k, program, tests, opt, until, {});
     // The fault of a whole run sought shows only in parts of the tests: one
     // run of them all would end in it (a hang at the limit) and tell nothing.
-    if (until && program.contestant && is_whole(*until) && !tests.empty()) {
+    if (until && program.contestant && is_whole(*until))
         pins.seek(0, tests.size());
-        return std::move(pins.out);
-    }
-    const std::string input = batch_input(tests);
-    std::vector<outcome> runs = run_all(run_set(k, program), input, opt);
-    const auto found = k.measure(input, runs);
-    std::vector<finding> column;
-    for (const auto& per_run : found) column.push_back(per_run[0]);
-    pins.take(0, tests.size(), column, runs[0]);
+    else
+        pins.run(0, tests.size());
     return std::move(pins.out);
 }
 
