@@ -422,6 +422,52 @@ std::string shrink(const kind& k, const workbench::entry& program, const finding
     return test;
 }
 
+namespace {
+
+// The catch of `f`, which `who` showed on `test`, the `tried`th test case
+// of the search: the test case shrunk, confirmed on runs of its own, and
+// the answers on it; its drawing cluster numbered `id`. Nothing when it
+// did not show on every run and is not a fault: a program of the suite
+// whose difference depends on chance.
+std::optional<catch_of> caught_on(const kind& k, const workbench::entry& who, const finding& f, const std::string& test,
+                                  std::size_t tried, std::size_t id, const runner::options& opt) {
+    catch_of one;
+    one.program = who.name;
+    one.contestant = who.contestant;
+    one.f = f;
+    one.found = test;
+    one.tried = tried;
+    one.shrunk = shrink(k, who, f, test, opt, one.steps, one.candidates);
+    // Kept only when it shows on every run of its own. A run over the time
+    // limit takes the limit: the run for its answer below is the one that
+    // confirms it.
+    const bool timed = f.reason == contestant::time;
+    bool steady = true;
+    for (int r = 0; r < (timed ? 0 : confirmations) && steady; ++r) steady = judge(k, who, {one.shrunk}, opt)[0] == f;
+    if (!steady && !f.fault && !who.contestant) return std::nullopt;
+    one.steady = steady;
+    // The answers on it: every program's of the suite for one of its own, a
+    // contestant's alone.
+    const std::vector<workbench::entry> shown = who.contestant ? std::vector{who} : suite_entries(k.pb.programs);
+    std::vector<outcome> all = run_all(shown, one_case(one.shrunk), opt, false);
+    for (const workbench::entry& e : shown) one.answered_by.push_back(e.name);
+    if (who.contestant)
+        one.answers = {contestant_answer(k, one_case(one.shrunk), all[0])};
+    else
+        one.answers = k.answers(one_case(one.shrunk), all);
+    one.exact = k.exact_answer(one_case(one.shrunk), all);
+    const std::size_t mine = workbench::find(all, who.name);
+    if (timed) one.steady = mine < all.size() && judge_run(all[mine], 1).how == whole_run::time;
+    const auto lines =
+        mine < all.size() ? workbench::checked_lines(all[mine].r.out, 1).lines : std::vector<std::string_view>{};
+    const std::string line = lines.empty() ? "" : std::string(lines[0]);
+    const std::string title = who.name + ": " + f.reason + " (" + k.size(one.shrunk) + ")";
+    one.picture = k.picture(one.shrunk, "c" + std::to_string(id), title, lines.empty() ? nullptr : &line);
+    return one;
+}
+
+}  // namespace
+
 summary run(kind& k, const options& o) {
     const auto start = clock::now();
     const auto deadline = start + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(o.seconds));
@@ -538,45 +584,14 @@ summary run(kind& k, const options& o) {
                     clock::duration& into;
                     ~timed() { into += clock::now() - from; }
                 } timing{clock::now(), catching};
-                catch_of one;
-                one.program = who.name;
-                one.contestant = who.contestant;
-                one.f = f;
-                one.found = tests[c];
-                one.tried = s.cases + c + 1;
-                one.shrunk = shrink(k, who, f, tests[c], opt, one.steps, one.candidates);
-                // Kept only when it shows on every run of its own. A run over
-                // the time limit takes the limit: the run for its answer below
-                // is the one that confirms it.
-                const bool timed = f.reason == contestant::time;
-                bool steady = true;
-                for (int r = 0; r < (timed ? 0 : confirmations) && steady; ++r)
-                    steady = judge(k, who, {one.shrunk}, opt)[0] == f;
-                if (!steady && !f.fault && !who.contestant) {
+                std::optional<catch_of> one =
+                    caught_on(k, who, f, tests[c], s.cases + c + 1, caught.size() + s.faults.size() + 1, opt);
+                if (!one) {
                     ++s.dropped;
                     continue;
                 }
-                one.steady = steady;
-                // The answers on it: every program's of the suite for one of
-                // its own, a contestant's alone.
-                const std::vector<workbench::entry> shown = who.contestant ? std::vector{who} : suite_entries(k.pb.programs);
-                std::vector<outcome> all = run_all(shown, one_case(one.shrunk), opt, false);
-                for (const workbench::entry& e : shown) one.answered_by.push_back(e.name);
-                if (who.contestant)
-                    one.answers = {contestant_answer(k, one_case(one.shrunk), all[0])};
-                else
-                    one.answers = k.answers(one_case(one.shrunk), all);
-                one.exact = k.exact_answer(one_case(one.shrunk), all);
-                const std::size_t mine = workbench::find(all, who.name);
-                if (timed) one.steady = mine < all.size() && judge_run(all[mine], 1).how == whole_run::time;
-                const auto lines = mine < all.size() ? workbench::checked_lines(all[mine].r.out, 1).lines
-                                                     : std::vector<std::string_view>{};
-                const std::string line = lines.empty() ? "" : std::string(lines[0]);
-                one.picture = k.picture(one.shrunk, "c" + std::to_string(caught.size() + s.faults.size() + 1),
-                                        who.name + ": " + f.reason + " (" + k.size(one.shrunk) + ")",
-                                        lines.empty() ? nullptr : &line);
                 seen.insert({who.name, f.reason});
-                (f.fault ? s.faults : caught).push_back(std::move(one));
+                (f.fault ? s.faults : caught).push_back(std::move(*one));
                 if (o.watch) ++o.watch->found;
             }
         }
