@@ -66,12 +66,16 @@ std::vector<workbench::entry> suite_entries(const std::vector<std::string>& name
 // that shows it, and runs at once cost it once.
 std::size_t ways() { return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 8); }
 
+// True for a finding of a run that was killed by a signal or ended with a
+// non-zero exit status (judge_run names them).
+bool ended_badly(const finding& f) { return f.reason.starts_with("killed by") || f.reason.starts_with("exit status"); }
+
 // True for a finding pinned from a fault of a whole run: over a limit,
 // killed, a non-zero exit status, answers missing or extra.
 bool is_whole(const finding& f) {
     for (std::string_view r : {contestant::missing, contestant::extra, contestant::time, contestant::memory, contestant::output})
         if (f.reason == r) return true;
-    return f.reason.starts_with("killed by") || f.reason.starts_with("exit status");
+    return ended_badly(f);
 }
 
 // True when the findings of a run hold the fault of the whole run.
@@ -184,8 +188,7 @@ private:
     // more room was over the memory limit.
     finding pinned(finding f, std::size_t at) const {
         f.unlocated = false;
-        const bool ended = f.reason.starts_with("killed by") || f.reason.starts_with("exit status");
-        if (!ended || who_.address_space == 0) return f;
+        if (!ended_badly(f) || who_.address_space == 0) return f;
         workbench::entry roomy = who_;
         roomy.address_space *= more_room;
         const outcome again = workbench::run_one(roomy, one_case(tests_[at]), opt_);
