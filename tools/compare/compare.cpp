@@ -162,7 +162,6 @@ std::vector<outcome> run_all(const std::vector<entry>& programs, const std::stri
         ++now.step;
         now.input = in.fd;
         runner::options opt;
-        opt.limit = limit;
         opt.cwd = dir;
         opt.stdout_file = dir + "/" + p + ".out";
         opt = limits_of(e, opt, bytes);

@@ -166,20 +166,16 @@ public:
         const auto lines = workbench::answer_lines(runs, t);
         const std::size_t mi = workbench::find(runs, measure_program);
         std::vector<std::vector<i64>> exacts(t);  // the workbench's, for the contestants
+        contestant_findings(found, runs, [&](std::size_t k, std::string_view line) {
+            if (exacts[k].empty()) exacts[k] = workbench::graph::exact(tests[k]);
+            return check_answer(tests[k], line, exacts[k]);
+        });
         for (std::size_t i = 0; i < runs.size(); ++i) {
-            if (runs[i].how != outcome::state::ran) continue;
-            if (runs[i].contestant) {
-                const auto column = contestant_column(runs[i], t, [&](std::size_t k, std::string_view line) {
-                    if (exacts[k].empty()) exacts[k] = workbench::graph::exact(tests[k]);
-                    return check_answer(tests[k], line, exacts[k]);
-                });
-                for (std::size_t k = 0; k < t; ++k) found[k][i] = column[k];
-                continue;
-            }
+            if (runs[i].how != outcome::state::ran || runs[i].contestant) continue;
             // The first test case a failed run did not answer, unless it
             // lies beyond what the program reads.
             if (lines[i].size() < t && within(runs[i].program, tests[lines[i].size()]))
-                found[lines[i].size()][i] = {"ended without answering: " + ending(runs[i]), true};
+                found[lines[i].size()][i] = unanswered(runs[i]);
             if (i == mi) {
                 for (std::size_t k = 0; k < lines[i].size(); ++k)
                     if (!well_formed(lines[i][k], tests[k]) && !found[k][i].found())

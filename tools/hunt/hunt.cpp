@@ -66,12 +66,16 @@ std::vector<workbench::entry> suite_entries(const std::vector<std::string>& name
 // that shows it, and runs at once cost it once.
 std::size_t ways() { return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 8); }
 
+// True for a finding of a run that was killed by a signal or ended with a
+// non-zero exit status (judge_run names them).
+bool ended_badly(const finding& f) { return f.reason.starts_with("killed by") || f.reason.starts_with("exit status"); }
+
 // True for a finding pinned from a fault of a whole run: over a limit,
 // killed, a non-zero exit status, answers missing or extra.
 bool is_whole(const finding& f) {
     for (std::string_view r : {contestant::missing, contestant::extra, contestant::time, contestant::memory, contestant::output})
         if (f.reason == r) return true;
-    return f.reason.starts_with("killed by") || f.reason.starts_with("exit status");
+    return ended_badly(f);
 }
 
 // True when the findings of a run hold the fault of the whole run.
@@ -124,6 +128,10 @@ public:
             run_each(parts);
         }
     }
+
+    // Runs tests [lo, hi) as one run, and its parts again where it went
+    // wrong as a whole.
+    void run(std::size_t lo, std::size_t hi) { run_each({{lo, hi}}); }
 
     // Runs the first few test cases from `lo` on alone, then parts of 2, 4,
     // ... of them, the last part up to `hi`, all at once: the first fault
@@ -180,8 +188,7 @@ private:
     // more room was over the memory limit.
     finding pinned(finding f, std::size_t at) const {
         f.unlocated = false;
-        const bool ended = f.reason.starts_with("killed by") || f.reason.starts_with("exit status");
-        if (!ended || who_.address_space == 0) return f;
+        if (!ended_badly(f) || who_.address_space == 0) return f;
         workbench::entry roomy = who_;
         roomy.address_space *= more_room;
         const outcome again = workbench::run_one(roomy, one_case(tests_[at]), opt_);
@@ -374,16 +381,10 @@ std::vector<finding> judge(const kind& k, const workbench::entry& program, const
     pinning pins(k, program, tests, opt, until, {});
     // The fault of a whole run sought shows only in parts of the tests: one
     // run of them all would end in it (a hang at the limit) and tell nothing.
-    if (until && program.contestant && is_whole(*until) && !tests.empty()) {
+    if (until && program.contestant && is_whole(*until))
         pins.seek(0, tests.size());
-        return std::move(pins.out);
-    }
-    const std::string input = batch_input(tests);
-    std::vector<outcome> runs = run_all(run_set(k, program), input, opt);
-    const auto found = k.measure(input, runs);
-    std::vector<finding> column;
-    for (const auto& per_run : found) column.push_back(per_run[0]);
-    pins.take(0, tests.size(), column, runs[0]);
+    else
+        pins.run(0, tests.size());
     return std::move(pins.out);
 }
 
@@ -423,6 +424,52 @@ std::string shrink(const kind& k, const workbench::entry& program, const finding
     }
     return test;
 }
+
+namespace {
+
+// The catch of `f`, which `who` showed on `test`, the `tried`th test case
+// of the search: the test case shrunk, confirmed on runs of its own, and
+// the answers on it; its drawing cluster numbered `id`. Nothing when it
+// did not show on every run and is not a fault: a program of the suite
+// whose difference depends on chance.
+std::optional<catch_of> caught_on(const kind& k, const workbench::entry& who, const finding& f, const std::string& test,
+                                  std::size_t tried, std::size_t id, const runner::options& opt) {
+    catch_of one;
+    one.program = who.name;
+    one.contestant = who.contestant;
+    one.f = f;
+    one.found = test;
+    one.tried = tried;
+    one.shrunk = shrink(k, who, f, test, opt, one.steps, one.candidates);
+    // Kept only when it shows on every run of its own. A run over the time
+    // limit takes the limit: the run for its answer below is the one that
+    // confirms it.
+    const bool timed = f.reason == contestant::time;
+    bool steady = true;
+    for (int r = 0; r < (timed ? 0 : confirmations) && steady; ++r) steady = judge(k, who, {one.shrunk}, opt)[0] == f;
+    if (!steady && !f.fault && !who.contestant) return std::nullopt;
+    one.steady = steady;
+    // The answers on it: every program's of the suite for one of its own, a
+    // contestant's alone.
+    const std::vector<workbench::entry> shown = who.contestant ? std::vector{who} : suite_entries(k.pb.programs);
+    std::vector<outcome> all = run_all(shown, one_case(one.shrunk), opt, false);
+    for (const workbench::entry& e : shown) one.answered_by.push_back(e.name);
+    if (who.contestant)
+        one.answers = {contestant_answer(k, one_case(one.shrunk), all[0])};
+    else
+        one.answers = k.answers(one_case(one.shrunk), all);
+    one.exact = k.exact_answer(one_case(one.shrunk), all);
+    const std::size_t mine = workbench::find(all, who.name);
+    if (timed) one.steady = mine < all.size() && judge_run(all[mine], 1).how == whole_run::time;
+    const auto lines =
+        mine < all.size() ? workbench::checked_lines(all[mine].r.out, 1).lines : std::vector<std::string_view>{};
+    const std::string line = lines.empty() ? "" : std::string(lines[0]);
+    const std::string title = who.name + ": " + f.reason + " (" + k.size(one.shrunk) + ")";
+    one.picture = k.picture(one.shrunk, "c" + std::to_string(id), title, lines.empty() ? nullptr : &line);
+    return one;
+}
+
+}  // namespace
 
 summary run(kind& k, const options& o) {
     const auto start = clock::now();
@@ -540,45 +587,14 @@ summary run(kind& k, const options& o) {
                     clock::duration& into;
                     ~timed() { into += clock::now() - from; }
                 } timing{clock::now(), catching};
-                catch_of one;
-                one.program = who.name;
-                one.contestant = who.contestant;
-                one.f = f;
-                one.found = tests[c];
-                one.tried = s.cases + c + 1;
-                one.shrunk = shrink(k, who, f, tests[c], opt, one.steps, one.candidates);
-                // Kept only when it shows on every run of its own. A run over
-                // the time limit takes the limit: the run for its answer below
-                // is the one that confirms it.
-                const bool timed = f.reason == contestant::time;
-                bool steady = true;
-                for (int r = 0; r < (timed ? 0 : confirmations) && steady; ++r)
-                    steady = judge(k, who, {one.shrunk}, opt)[0] == f;
-                if (!steady && !f.fault && !who.contestant) {
+                std::optional<catch_of> one =
+                    caught_on(k, who, f, tests[c], s.cases + c + 1, caught.size() + s.faults.size() + 1, opt);
+                if (!one) {
                     ++s.dropped;
                     continue;
                 }
-                one.steady = steady;
-                // The answers on it: every program's of the suite for one of
-                // its own, a contestant's alone.
-                const std::vector<workbench::entry> shown = who.contestant ? std::vector{who} : suite_entries(k.pb.programs);
-                std::vector<outcome> all = run_all(shown, one_case(one.shrunk), opt, false);
-                for (const workbench::entry& e : shown) one.answered_by.push_back(e.name);
-                if (who.contestant)
-                    one.answers = {contestant_answer(k, one_case(one.shrunk), all[0])};
-                else
-                    one.answers = k.answers(one_case(one.shrunk), all);
-                one.exact = k.exact_answer(one_case(one.shrunk), all);
-                const std::size_t mine = workbench::find(all, who.name);
-                if (timed) one.steady = mine < all.size() && judge_run(all[mine], 1).how == whole_run::time;
-                const auto lines = mine < all.size() ? workbench::checked_lines(all[mine].r.out, 1).lines
-                                                     : std::vector<std::string_view>{};
-                const std::string line = lines.empty() ? "" : std::string(lines[0]);
-                one.picture = k.picture(one.shrunk, "c" + std::to_string(caught.size() + s.faults.size() + 1),
-                                        who.name + ": " + f.reason + " (" + k.size(one.shrunk) + ")",
-                                        lines.empty() ? nullptr : &line);
                 seen.insert({who.name, f.reason});
-                (f.fault ? s.faults : caught).push_back(std::move(one));
+                (f.fault ? s.faults : caught).push_back(std::move(*one));
                 if (o.watch) ++o.watch->found;
             }
         }

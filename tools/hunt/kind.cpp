@@ -73,23 +73,27 @@ whole_run judge_run(const workbench::outcome& o, std::size_t t) {
     return w;
 }
 
-std::vector<finding> contestant_column(const workbench::outcome& o, std::size_t t,
-                                       const std::function<workbench::check(std::size_t, std::string_view)>& check) {
-    std::vector<finding> column(t);
-    if (o.how != workbench::outcome::state::ran || t == 0) return column;
-    const whole_run w = judge_run(o, t);
-    if (w.how != whole_run::well) {
-        column[0] = {w.reason, false, false, true};
-        return column;
+void contestant_findings(std::vector<std::vector<finding>>& found, const std::vector<workbench::outcome>& runs,
+                         const std::function<workbench::check(std::size_t, std::string_view)>& check) {
+    const std::size_t t = found.size();
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const workbench::outcome& o = runs[i];
+        if (!o.contestant || o.how != workbench::outcome::state::ran || t == 0) continue;
+        const whole_run w = judge_run(o, t);
+        if (w.how != whole_run::well) {
+            found[0][i] = {w.reason, false, false, true};
+            continue;
+        }
+        const workbench::checked_output c = workbench::checked_lines(o.r.out, t);
+        for (std::size_t k = 0; k < t; ++k) {
+            const workbench::check x = check(k, c.lines[k]);
+            if (x.kind != workbench::check::right)
+                found[k][i].reason = x.kind == workbench::check::wrong ? contestant::wrong : contestant::not_an_answer;
+        }
     }
-    const workbench::checked_output c = workbench::checked_lines(o.r.out, t);
-    for (std::size_t k = 0; k < t; ++k) {
-        const workbench::check x = check(k, c.lines[k]);
-        if (x.kind != workbench::check::right)
-            column[k].reason = x.kind == workbench::check::wrong ? contestant::wrong : contestant::not_an_answer;
-    }
-    return column;
 }
+
+finding unanswered(const workbench::outcome& o) { return {"ended without answering: " + ending(o), true}; }
 
 std::string contestant_answer(const kind& k, std::string_view input, const workbench::outcome& o) {
     if (o.how != workbench::outcome::state::ran) return ending(o);

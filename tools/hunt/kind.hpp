@@ -52,11 +52,15 @@ struct whole_run {
 };
 whole_run judge_run(const workbench::outcome& o, std::size_t t);
 
-// A contestant's findings on `t` test cases: each answer line judged by
-// `check(k, line)` when the run went well, else its whole run's fault,
-// unlocated, at the first test case.
-std::vector<finding> contestant_column(const workbench::outcome& o, std::size_t t,
-                                       const std::function<workbench::check(std::size_t, std::string_view)>& check);
+// The findings of every contestant among `runs` on the test cases of
+// `found` ([case][run]): each answer line judged by `check(k, line)` when
+// its run went well, else its whole run's fault, unlocated, at the first
+// test case.
+void contestant_findings(std::vector<std::vector<finding>>& found, const std::vector<workbench::outcome>& runs,
+                         const std::function<workbench::check(std::size_t, std::string_view)>& check);
+
+// A program of the suite that ended before it answered a test case.
+finding unanswered(const workbench::outcome& o);
 
 class kind {
 public:

@@ -86,16 +86,12 @@ public:
         const auto lines = workbench::answer_lines(runs, t);
         std::vector<std::string> walked;
         for (const test_case& c : tests) walked.push_back(walk(c.word));
+        contestant_findings(found, runs,
+                            [&](std::size_t k, std::string_view line) { return check_answer(walked[k], line); });
         for (std::size_t i = 0; i < runs.size(); ++i) {
-            if (runs[i].how != outcome::state::ran) continue;
-            if (runs[i].contestant) {
-                const auto column = contestant_column(
-                    runs[i], t, [&](std::size_t k, std::string_view line) { return check_answer(walked[k], line); });
-                for (std::size_t k = 0; k < t; ++k) found[k][i] = column[k];
-                continue;
-            }
+            if (runs[i].how != outcome::state::ran || runs[i].contestant) continue;
             for (std::size_t k = 0; k < t; ++k) {
-                if (k == lines[i].size()) found[k][i] = {"ended without answering: " + ending(runs[i]), true};
+                if (k == lines[i].size()) found[k][i] = unanswered(runs[i]);
                 if (k < lines[i].size() && lines[i][k] != walked[k]) found[k][i] = {"differs from the letter walk", true};
             }
         }

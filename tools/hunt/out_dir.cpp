@@ -36,9 +36,15 @@ void write_all(int fd, std::string_view bytes, const std::string& path) {
     }
 }
 
-// Closes fd, which a late write error (a full disk on some file systems)
-// reports only here.
-void close_written(int fd, const std::string& path) {
+// Writes `bytes` to fd and closes it, also when the write fails; a late
+// write error (a full disk on some file systems) shows only on the close.
+void write_and_close(int fd, std::string_view bytes, const std::string& path) {
+    try {
+        write_all(fd, bytes, path);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
     if (::close(fd) != 0 && errno != EINTR) cannot_write(path);
 }
 
@@ -93,8 +99,7 @@ out_dir::out_dir(const std::string& dir, std::string head) : dir_(dir), head_(st
     }
     const int fd = temp(manifest_temp_);
     try {
-        write_all(fd, head_, dir_ + "/" + std::string(manifest));
-        close_written(fd, dir_ + "/" + std::string(manifest));
+        write_and_close(fd, head_, dir_ + "/" + std::string(manifest));
     } catch (...) {
         drop(manifest_temp_);
         ::close(lock_);
@@ -132,29 +137,14 @@ void out_dir::write(const std::vector<std::pair<std::string, std::string>>& file
     std::string names;
     for (const auto& [name, bytes] : files) {
         std::string t;
-        const int fd = temp(t);
-        try {
-            write_all(fd, bytes, dir_ + "/" + name);
-        } catch (...) {
-            ::close(fd);
-            throw;
-        }
-        close_written(fd, dir_ + "/" + name);
+        write_and_close(temp(t), bytes, dir_ + "/" + name);
         placed.emplace_back(t, name);
         names += " " + name;
     }
     const std::string manifest_path = dir_ + "/" + std::string(manifest);
-    {
-        const int fd = ::open(manifest_temp_.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0) cannot_write(manifest_path);
-        try {
-            write_all(fd, "files:" + names + "\n", manifest_path);
-        } catch (...) {
-            ::close(fd);
-            throw;
-        }
-        close_written(fd, manifest_path);
-    }
+    const int fd = ::open(manifest_temp_.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) cannot_write(manifest_path);
+    write_and_close(fd, "files:" + names + "\n", manifest_path);
     placed.emplace_back(manifest_temp_, std::string(manifest));
     // A directory in a result's place would stop a rename halfway.
     for (const auto& [t, name] : placed) {

@@ -103,13 +103,10 @@ public:
         const std::size_t t = tests.size();
         std::vector<std::vector<finding>> found(t, std::vector<finding>(runs.size()));
         std::vector<std::vector<answer>> as;
-        for (std::size_t i = 0; i < runs.size(); ++i) {
-            as.push_back(runs[i].contestant ? std::vector<answer>(t) : workbench::permutation::answers(tests, runs[i]));
-            if (!runs[i].contestant) continue;
-            const auto column = contestant_column(
-                runs[i], t, [&](std::size_t k, std::string_view line) { return check_answer(tests[k], line); });
-            for (std::size_t k = 0; k < t; ++k) found[k][i] = column[k];
-        }
+        for (const outcome& o : runs)
+            as.push_back(o.contestant ? std::vector<answer>(t) : workbench::permutation::answers(tests, o));
+        contestant_findings(found, runs,
+                            [&](std::size_t k, std::string_view line) { return check_answer(tests[k], line); });
         for (std::size_t k = 0; k < t; ++k) {
             const test_case& g = tests[k];
             const auto best = workbench::permutation::least(g);
@@ -122,7 +119,7 @@ public:
                     // A refusal of an n beyond the search's bound is no finding.
                     const bool within = !exact_one || static_cast<std::int64_t>(g.p.size()) <= reach_;
                     if ((k == 0 || as[i][k - 1].present) && within)
-                        f = {"ended without answering: " + ending(runs[i]), true};
+                        f = unanswered(runs[i]);
                     continue;
                 }
                 const verdict v = judge(g, a);

@@ -60,18 +60,14 @@ public:
         std::vector<i64> got;
         std::vector<counts> all;
         for (const log& l : logs) all.push_back(counts_of(l));
-        for (std::size_t i = 0; i < runs.size(); ++i) {
-            if (runs[i].how != outcome::state::ran || !runs[i].contestant) continue;
-            const auto column = contestant_column(
-                runs[i], t, [&](std::size_t k, std::string_view line) { return check_answer(all[k].exact(), line); });
-            for (std::size_t k = 0; k < t; ++k) found[k][i] = column[k];
-        }
+        contestant_findings(found, runs,
+                            [&](std::size_t k, std::string_view line) { return check_answer(all[k].exact(), line); });
         for (std::size_t k = 0; k < t; ++k) {
             const counts& c = all[k];
             for (std::size_t i = 0; i < runs.size(); ++i) {
                 if (runs[i].how != outcome::state::ran || runs[i].contestant) continue;
                 finding& f = found[k][i];
-                if (k == lines[i].size()) f = {"ended without answering: " + ending(runs[i]), true};
+                if (k == lines[i].size()) f = unanswered(runs[i]);
                 if (k >= lines[i].size()) continue;
                 if (!workbench::numbers(lines[i][k], got) || got.size() != 1) {
                     f = {"the line is not one number", true};
