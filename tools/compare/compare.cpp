@@ -11,7 +11,6 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -50,8 +49,6 @@ constexpr std::string_view help =
     "  --version        the suite's version\n"
     "\n"
     "Manual: docs/compare.md.\n";
-// Longest --limit: the runner's limit is milliseconds that must fit in 32 bits.
-constexpr std::int64_t max_limit = 2000000;
 
 std::string fixed(double v, int digits) {
     char buf[64];
@@ -254,8 +251,7 @@ int main_of(int argc, char** argv) {
     const problem& pb = named_by_argument([&]() -> const problem& { return find_problem(name); });
     std::chrono::milliseconds limit = runner::no_limit;
     const auto limit_text = cl.value("--limit");
-    if (limit_text)
-        limit = std::chrono::milliseconds(std::max(1LL, std::llround(seconds("--limit", *limit_text, max_limit) * 1000)));
+    if (limit_text) limit = limit_option(*limit_text);
     std::vector<entry> programs;
     for (const std::string& p : pb.programs) programs.push_back(suite_entry(p));
     const std::vector<std::string_view> paths = cl.values("--program");

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -54,9 +53,8 @@ constexpr std::string_view help =
     "\n"
     "Manual: docs/hunt.md.\n";
 
-// Longest search: a day, or a billion test cases. Longest --limit: the
-// runner's limit is milliseconds that must fit in 32 bits.
-constexpr std::int64_t max_seconds = 86400, max_cases = 1000000000, max_limit = 2000000;
+// Longest search: a day, or a billion test cases.
+constexpr std::int64_t max_seconds = 86400, max_cases = 1000000000;
 
 std::uint64_t parse_seed(std::string_view t) {
     std::uint64_t s = 0;
@@ -99,7 +97,7 @@ int main_of(int argc, char** argv) {
     std::chrono::milliseconds limit = workbench::contestant_limit;
     if (const auto v = cl.value("--limit")) {
         if (!paths) throw workbench::usage_error{{"--limit is for a program given by its path (--program PATH)"}};
-        limit = std::chrono::milliseconds(std::max(1LL, std::llround(workbench::seconds("--limit", *v, max_limit) * 1000)));
+        limit = workbench::limit_option(*v);
     }
     const std::int64_t mib = workbench::memory_option(cl, paths);
     std::vector<std::string> taken;

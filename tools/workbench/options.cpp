@@ -3,7 +3,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "frame/frame.hpp"
 
@@ -120,6 +122,11 @@ double seconds(std::string_view name, std::string_view text, std::int64_t most) 
         throw usage_error{{std::string(name) + " wants a number of seconds above 0 and at most " +
                            std::to_string(most) + ", found " + frame::quote(text)}};
     return v;
+}
+
+std::chrono::milliseconds limit_option(std::string_view text) {
+    constexpr std::int64_t most = 2000000;
+    return std::chrono::milliseconds(std::max(1LL, std::llround(seconds("--limit", text, most) * 1000)));
 }
 
 std::int64_t memory_option(const command_line& cl, bool for_paths) {

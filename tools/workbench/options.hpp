@@ -1,6 +1,7 @@
 #pragma once
 // What the tools' command lines share: one reading of options and operands
 // in any order, and the checks of their values.
+#include <chrono>
 #include <cstdint>
 #include <initializer_list>
 #include <map>
@@ -85,6 +86,11 @@ T whole_number(std::string_view name, std::string_view text, std::type_identity_
 // The value of option `name`, a number of seconds above 0 and at most
 // `most` (fractions allowed); a usage error saying so otherwise.
 double seconds(std::string_view name, std::string_view text, std::int64_t most);
+
+// The value of --limit, a time per run: seconds above 0 and at most
+// 2000000, since the runner's limit is milliseconds that fit in 32 bits;
+// as whole milliseconds, 1 at least.
+std::chrono::milliseconds limit_option(std::string_view text);
 
 // The --memory of a tool's command line, MiB of address space for each
 // program given by its path: from 1 to 1048576, by default
