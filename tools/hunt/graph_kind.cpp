@@ -6,6 +6,7 @@
 #include <charconv>
 #include <limits>
 #include <map>
+#include <numeric>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,9 +55,9 @@ i64 bound_of(const std::string& program, std::string (*probe)(i64), const runner
     else if (err.find("32-bit") != std::string::npos)
         hint = std::numeric_limits<std::int32_t>::max();
     if (hint >= 0 && hint < top && accepts(program, probe(hint), opt) && !accepts(program, probe(hint + 1), opt)) return hint;
-    i64 lo = -1, hi = top;  // lo accepted (or -1), hi refused
-    while (hi - lo > 1) {
-        const i64 mid = lo + (hi - lo) / 2;
+    i64 lo = -1, hi = top;  // lo accepted (or -1), hi refused; hi - lo may not fit
+    while (hi - 1 > lo) {
+        const i64 mid = std::midpoint(lo, hi);
         (accepts(program, probe(mid), opt) ? lo : hi) = mid;
     }
     return lo;
