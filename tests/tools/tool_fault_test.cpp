@@ -101,10 +101,11 @@ TEST_F(Signals, StopEverythingRemoveScratchAndExit128PlusTheSignal) {
 }
 
 // A part that dies of a signal, one the tool is itself stopped by or not,
-// ends the batch by the same signal, as it ends one run.
+// ends the batch by the same signal, as it ends one run. (SIGKILL, as the
+// kernel sends when memory runs out: a sanitizer would catch SIGSEGV.)
 TEST_F(Signals, APartKilledEndsTheBatchByItsSignal) {
     const std::string graph = slow_graph();
-    for (const int sig : {SIGTERM, SIGINT, SIGSEGV}) {
+    for (const int sig : {SIGTERM, SIGINT, SIGKILL}) {
         SCOPED_TRACE(signal_name(sig));
         launch l;
         l.args = {"batch", "jumpdist_fullscan", "--jobs", "2"};
