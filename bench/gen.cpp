@@ -14,6 +14,7 @@
 //   bench_gen regime               the regimes, one a line, tab-separated
 //                                  under a header row: name and problem
 #include <cerrno>
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -24,7 +25,8 @@
 
 #include "frame/frame.hpp"
 #include "options.hpp"
-#include "regimes.hpp"
+#include "judge.hpp"
+#include "problem.hpp"
 #include "workloads.hpp"
 #include "worst.hpp"
 
@@ -105,23 +107,38 @@ std::string input_of(const std::vector<std::string_view>& args) {
     }
     if (name == "regime") {
         at_most(5);
+        // The hunt's regimes, as the hunt draws them for the suite's programs.
+        struct named {
+            std::string name;
+            hunt::problem* pb;
+            std::size_t r;
+        };
+        std::vector<named> all;
+        for (hunt::problem* pb : hunt::problems())
+            for (std::size_t r = 0; r < pb->regimes.size(); ++r) {
+                all.push_back({std::string(pb->regimes[r].name), pb, r});
+            }
         if (args.size() == 1) {
             std::printf("regime\tproblem\n");
-            for (const auto& r : workloads::regimes) {
+            for (const named& r : all) {
                 field(r.name, '\t');
-                field(r.problem, '\n');
+                field(r.pb->name, '\n');
             }
             return {};
         }
-        const workloads::regime* r = workloads::find_regime(args[1]);
-        if (!r)
+        const auto it = std::find_if(all.begin(), all.end(), [&](const named& r) { return r.name == args[1]; });
+        if (it == all.end())
             throw usage_error{{"unknown regime " + frame::quote(args[1]) + "; the regimes are " +
-                               names_of(workloads::regimes, [](const auto& x) { return x.name; })}};
+                               names_of(all, [](const named& x) { return std::string_view(x.name); })}};
         if (args.size() < 3) throw usage_error{{"SIZE is missing"}};
         const std::uint64_t size = number("SIZE", args[2], 0, 1000000);
         const std::uint64_t cases = args.size() > 3 ? number("CASES", args[3], 0, 1000000) : 1;
         const std::uint64_t seed = args.size() > 4 ? seed_of(args[4]) : default_seed;
-        return workloads::regime_input(*r, static_cast<std::int64_t>(cases), static_cast<std::int64_t>(size), seed);
+        const hunt::bounds b(it->pb->table, true);
+        workloads::draw g(seed);
+        std::string out = std::to_string(cases) + "\n";
+        for (std::uint64_t k = 0; k < cases; ++k) out += hunt::fresh(*it->pb, b, it->r, static_cast<int>(size), g).text;
+        return out;
     }
     if (name == "graph") {
         at_most(4);

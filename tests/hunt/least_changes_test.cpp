@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/regimes.hpp"
+#include "judge.hpp"
 #include "permutation_exact.hpp"
 #include "runner.hpp"
 #include "workbench.hpp"
@@ -71,12 +71,12 @@ TEST(LeastChanges, AgreesWithTheExhaustiveSearch) {
     std::string text;
     std::size_t count = 0;
     for (int n = 0; n <= 6; ++n) every_case(text, count, n);
+    // And 3000 of the hunt's small shapes (fixed points, lone mismatches,
+    // any), up to n = 9.
     workloads::draw d(20261222);
-    workloads::text t;
-    static constexpr void (*shapes[])(workloads::text&, workloads::draw&, std::int64_t) = {
-        workloads::fixed_points_of, workloads::lone_mismatch_of, workloads::any_permutation_of};
-    for (int i = 0; i < 3000; ++i) shapes[i % 3](t, d, d.between(7, 9));
-    text += t.s;
+    const hunt::problem& pb = hunt::find_problem("permutation");
+    const hunt::bounds b(pb.table, true);
+    for (int i = 0; i < 3000; ++i) text += hunt::fresh(pb, b, static_cast<std::size_t>(i % 3), 7, d).text;
     count += 3000;
     const std::string input = std::to_string(count) + "\n" + text;
 

@@ -72,9 +72,10 @@ TEST(BenchGen, CommandLine) {
         {{"worst", "sweep-revisit"}, 2, wrong("SIZE is missing")},
         {{"worst", "sweep-revisit", "0"}, 2, wrong("SIZE wants a whole number from 1 to 536870910, found \"0\"")},
         {{"regime", "nosuch", "3"}, 2, wrong("unknown regime \"nosuch\"; the regimes are small-multigraph, dense-graph, "
-                                              "sparse-graph, beyond-fifty, large-costs, wide-costs, big-graph, fixed-points, "
-                                              "lone-mismatch, any-permutation, beyond-exhaustive, letter-chain, "
-                                              "letter-runs, any-word, long-word, log, crowd-log")},
+                                              "sparse-graph, beyond-fifty, large-costs, wide-costs, big-graph, capacity-graph, "
+                                              "fixed-points, lone-mismatch, any-permutation, beyond-exhaustive, "
+                                              "capacity-permutation, letter-chain, letter-runs, any-word, long-word, log, "
+                                              "crowd-log, capacity-log")},
         {{"graph", "2", "0", "7"}, 0, "", "1\n2 0\n", true},
         {{"regime"}, 0, "", "regime\tproblem\nsmall-multigraph\tgraph_jumps\n", true},
         {{"worst"}, 0, "", "family\tprogram\tsize\ttime\ttime_exponent\tmemory\tmemory_exponent\tfirst_size\tlargest_size\texit_status\n", true},

@@ -79,7 +79,7 @@ TEST(Progress, HuntShowsCasesRateFindingsAndTime) {
     const auto shown = tool("hunt", {"top_solvers", "--seconds", "1"}, "", opt);
     ASSERT_EQ(shown.status, 0);
     shows_progress(screen.screen(),
-                   "hunt top_solvers: [0-9]+ test cases, [0-9]+ a second, [01] found, [0-9]+ of 1 s(, shrinking)?");
+                   "hunt top_solvers: ([0-9]+ cases, [0-9]+/s, [0-9]+ jobs?, [01] found, [0-9]+ of 1 s|shrinking .*|confirming .*)");
     EXPECT_TRUE(shown.out.starts_with("hunt top_solvers, seed 1: ")) << shown.out;
     const auto plain = tool("hunt", {"top_solvers", "--seconds", "0.3"}, "");
     EXPECT_EQ(plain.status, 0);

@@ -4,6 +4,8 @@
 // left in its TMPDIR.
 #include "tool_fault.hpp"
 
+#include "problem.hpp"
+
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -93,8 +95,15 @@ TEST_F(Signals, StopEverythingRemoveScratchAndExit128PlusTheSignal) {
             const int st = t.finish(120s, true);
             ASSERT_TRUE(WIFEXITED(st)) << "ended by signal " << (WIFSIGNALED(st) ? WTERMSIG(st) : 0);
             EXPECT_EQ(WEXITSTATUS(st), 128 + sig);
-            EXPECT_EQ(t.err(), row.args[0] + ": stopped by " + signal_name(sig) + "\n");
-            EXPECT_EQ(t.out(), "");  // a report only at the end, no answer before the slow one
+            // hunt, asked by SIGINT or SIGTERM, reports what it found so far.
+            if (row.args[0] == "hunt" && sig != SIGHUP) {
+                EXPECT_EQ(t.err(), "hunt: stopped by " + signal_name(sig) + "; the report holds what was found\n");
+                EXPECT_TRUE(t.out().starts_with("hunt graph_jumps, seed 1: ")) << t.out();
+                EXPECT_NE(t.out().find("\nStopped by " + signal_name(sig) + ": what was found so far\n"), std::string::npos) << t.out();
+            } else {
+                EXPECT_EQ(t.err(), row.args[0] + ": stopped by " + signal_name(sig) + "\n");
+                EXPECT_EQ(t.out(), "");  // a report only at the end, no answer before the slow one
+            }
             EXPECT_EQ(t.leftovers(), std::vector<pid_t>{});
             EXPECT_EQ(listing(home / "tmp"), std::vector<std::string>{});
         }
@@ -138,7 +147,9 @@ TEST_F(Tmpdir, RelativeEmptyAndUnusable) {
         std::string input;
     } tools[] = {
         {"compare", {"compare", "graph_jumps"}, example("graph_jumps")},
-        {"hunt", {"hunt", "permutation", "--seconds", "0.1"}, ""},
+        // By the count alone: what it finds is the same however fast the
+        // machine is.
+        {"hunt", {"hunt", "permutation", "--seconds", "0.001", "--cases", "2000"}, ""},
         {"batch", {"batch", "jumpdist_setsweep", "--jobs", "2"}, example("graph_jumps")},
     };
     write(home / "not-a-dir", "");
@@ -373,7 +384,8 @@ std::map<std::string, std::string> state(const fs::path& dir) {
 std::string hunt_head(const std::vector<std::string>& args) {
     std::string command = runner::program("hunt");
     for (std::size_t i = 1; i < args.size(); ++i) command += " " + args[i];
-    return "hunt " + args[1] + ", seed 1\ncommand: " + command + "\n";
+    return "hunt " + args[1] + ", seed 1\ncommand: " + command + "\nwithin: " +
+           hunt::bounds(hunt::find_problem(args[1]).table, true).text() + "\n";
 }
 
 // The names a hunt.txt lists.
@@ -578,7 +590,7 @@ TEST_F(OutputFaults, FullDiskUnderHuntsResults) {
 }
 
 // One hunt at a time in a DIR: a second one refuses before its search,
-// and the first, stopped, leaves DIR as it found it.
+// and the first, stopped, writes what it found there.
 TEST_F(OutputFaults, ASecondHuntIntoTheSameDirRefuses) {
     const fs::path dir = home / "out", tmp = home / "tmp";
     fs::create_directories(dir);
@@ -601,15 +613,16 @@ TEST_F(OutputFaults, ASecondHuntIntoTheSameDirRefuses) {
     ASSERT_EQ(::kill(first.pid(), SIGTERM), 0);
     const int st = first.finish();
     EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 128 + SIGTERM) << st;
-    EXPECT_EQ(first.err(), "hunt: stopped by SIGTERM\n");
-    EXPECT_EQ(state(dir), before);
+    EXPECT_EQ(first.err(), "hunt: stopped by SIGTERM; the report holds what was found\n");
+    expect_results(before, state(dir), l.args, {});
     EXPECT_EQ(first.leftovers(), std::vector<pid_t>{});
     EXPECT_EQ(listing(tmp), std::vector<std::string>{});
 }
 
 // A signal at any moment of a hunt with --out (searching, shrinking,
 // checking or writing the kill set): DIR holds either what it held before
-// or the whole of the hunt's results, never a part. The moments are
+// or the whole of the hunt's results, never a part; asked by SIGTERM, the
+// hunt writes what it has found. The moments are
 // fractions of an uninterrupted run's time on this machine.
 TEST_F(Signals, HuntWithAnOutDirLeavesItWholeAtAnyMoment) {
     const fs::path dir = home / "out", tmp = home / "tmp";
@@ -649,8 +662,8 @@ TEST_F(Signals, HuntWithAnOutDirLeavesItWholeAtAnyMoment) {
             expect_results(before, after, args, {});
         } else {
             EXPECT_EQ(WEXITSTATUS(st), 128 + SIGTERM);
-            EXPECT_EQ(t.err(), "hunt: stopped by SIGTERM\n");
-            if (after != before) expect_results(before, after, args, {});
+            EXPECT_EQ(t.err(), "hunt: stopped by SIGTERM; the report holds what was found\n");
+            expect_results(before, after, args, {"jumpdist_matrix.in", "kill-set.in", "kill-set.ans"});
         }
         EXPECT_EQ(t.leftovers(), std::vector<pid_t>{});
         EXPECT_EQ(listing(tmp), std::vector<std::string>{});

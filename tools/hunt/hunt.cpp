@@ -1,23 +1,26 @@
-// The search, the shrinking, the kill set and the report of a hunt, the
-// same for every problem; what differs per problem is its kind.
+// The search, the catch of a finding (confirmed, shrunk, confirmed again),
+// the kill set and the report of a hunt, the same for every problem; what
+// differs per problem is its four parts (problem.hpp).
 #include "hunt.hpp"
 
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <map>
 #include <optional>
 #include <set>
-#include <string>
 #include <thread>
-#include <utility>
-#include <vector>
+#include <unordered_map>
 
+#include "engine/shrinker.hpp"
 #include "frame/frame.hpp"
+#include "interrupt.hpp"
 #include "out_dir.hpp"
 #include "progress.hpp"
 
@@ -28,256 +31,52 @@ using workbench::outcome;
 using workbench::refusal;
 using clock = std::chrono::steady_clock;
 
-// A shrunk test case must show its difference on this many runs of its
-// own, so that one that depends on a random tie-break is not kept.
-constexpr int confirmations = 5;
+// A finding must show on this many runs of its input alone (one over the
+// time limit on two: each takes the limit).
+constexpr std::size_t confirmations = 5, timed_confirmations = 2;
 // The level of the sizes rises by one every this many batches.
 constexpr std::size_t batches_per_level = 4;
-// The shrink steps judged in one batch come to about this many bytes.
-constexpr std::size_t shrink_part_bytes = std::size_t{4} << 20;
-
 // A contestant's address space on the run that tells a fault over its
 // memory limit from others: this many times its limit.
 constexpr std::size_t more_room = 4;
+// Batches judged ahead of the one committed next, per job.
+constexpr std::size_t ahead_per_job = 2;
 
-// Runs `programs` on `input`, each once within its limits; a refusal when
-// one is not built.
-std::vector<outcome> run_all(const std::vector<workbench::entry>& programs, std::string_view input,
-                             const runner::options& opt, bool must_be_built = true) {
-    std::vector<outcome> runs;
-    for (const workbench::entry& e : programs) {
-        const std::string& p = e.name;
-        runs.push_back(workbench::run_one(e, input, opt));
-        if (must_be_built && runs.back().how == outcome::state::not_built)
-            throw refusal{p + " is not built (cmake --build build/release --target " + p + ")"};
-        if (runs.back().how == outcome::state::not_started) throw refusal{p + ": " + runs.back().why_not_started};
+double since(clock::time_point t) { return std::chrono::duration<double>(clock::now() - t).count(); }
+
+// Runs fn(i, job) for i in [0, n), `jobs` at a time, each job on one thread
+// with its own slot (0 .. jobs - 1); the first exception passes on once all
+// have ended.
+void parallel(std::size_t n, std::size_t jobs, const std::function<void(std::size_t, std::size_t)>& fn) {
+    if (n == 0) return;
+    jobs = std::clamp<std::size_t>(jobs, 1, n);
+    if (jobs == 1) {
+        for (std::size_t i = 0; i < n; ++i) fn(i, 0);
+        return;
     }
-    return runs;
-}
-
-std::vector<workbench::entry> suite_entries(const std::vector<std::string>& names) {
-    std::vector<workbench::entry> out;
-    for (const std::string& n : names) out.push_back(workbench::suite_entry(n));
-    return out;
-}
-
-// How many runs of parts of a range go at once while a fault of a whole
-// run is pinned: a fault over the time limit costs the limit on every run
-// that shows it, and runs at once cost it once.
-std::size_t ways() { return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 8); }
-
-// True for a finding of a run that was killed by a signal or ended with a
-// non-zero exit status (judge_run names them).
-bool ended_badly(const finding& f) { return f.reason.starts_with("killed by") || f.reason.starts_with("exit status"); }
-
-// True for a finding pinned from a fault of a whole run: over a limit,
-// killed, a non-zero exit status, answers missing or extra.
-bool is_whole(const finding& f) {
-    for (std::string_view r : {contestant::missing, contestant::extra, contestant::time, contestant::memory, contestant::output})
-        if (f.reason == r) return true;
-    return ended_badly(f);
-}
-
-// True when the findings of a run hold the fault of the whole run.
-bool whole_fault(const std::vector<finding>& column) {
-    return std::any_of(column.begin(), column.end(), [](const finding& f) { return f.unlocated; });
-}
-
-// Pins the faults of whole runs of one program on some of `tests`: a run
-// that went wrong as a whole (a contestant that crashed or hung, or gave
-// too few or too many lines) tells nothing sure of its test cases, so its
-// range is run again in parts until every test case is judged by a run
-// that went well, or is the one test case of a run that did not: the fault
-// is pinned on it. A run stopped after K answers most likely failed on the
-// next test case, which runs alone beside the parts before and after it;
-// else a search for the first fault (`until`) runs parts of 1, 2, 4, ...
-// test cases from the start, and a search for all of them cuts the range
-// into equal parts. The parts of a range run at once. A fault over the
-// time limit is pinned once (and not at all where `worth` says no); the
-// test cases it covers are then left unjudged.
-class pinning {
-public:
-    pinning(const kind& k, const workbench::entry& who, const std::vector<std::string>& tests, const runner::options& opt,
-            const finding* until, std::function<bool(const finding&)> worth)
-        : out(tests.size()), k_(k), who_(who), tests_(tests), opt_(opt), until_(until), worth_(std::move(worth)) {}
-
-    // What one run over tests [lo, hi) showed: `column` its findings.
-    void take(std::size_t lo, std::size_t hi, const std::vector<finding>& column, const outcome& run) {
-        const auto whole = std::find_if(column.begin(), column.end(), [](const finding& f) { return f.unlocated; });
-        if (whole == column.end()) {
-            for (std::size_t c = 0; c < column.size(); ++c) note(lo + c, column[c]);
-            return;
-        }
-        if (hi - lo == 1) {
-            note(lo, pinned(*whole, lo));
-            return;
-        }
-        if (whole->reason == contestant::time && (timed_ || (worth_ && !worth_(*whole)))) return;
-        const whole_run w = judge_run(run, hi - lo);
-        const bool stopped = w.how == whole_run::time || w.how == whole_run::output || w.how == whole_run::signal ||
-                             w.how == whole_run::status;
-        if (stopped && w.answered > 0 && lo + w.answered < hi) {
-            const std::size_t next = lo + w.answered;
-            run_each({{lo, next}, {next, next + 1}, {next + 1, hi}});
-        } else if (until_) {
-            seek(lo, hi);
-        } else {
-            std::vector<range> parts;
-            const std::size_t n = std::min(ways(), hi - lo);
-            for (std::size_t j = 0; j < n; ++j) parts.push_back({lo + (hi - lo) * j / n, lo + (hi - lo) * (j + 1) / n});
-            run_each(parts);
-        }
-    }
-
-    // Runs tests [lo, hi) as one run, and its parts again where it went
-    // wrong as a whole.
-    void run(std::size_t lo, std::size_t hi) { run_each({{lo, hi}}); }
-
-    // Runs the first few test cases from `lo` on alone, then parts of 2, 4,
-    // ... of them, the last part up to `hi`, all at once: the first fault
-    // sought shows in the first part that holds it, most often the first
-    // test case.
-    void seek(std::size_t lo, std::size_t hi) {
-        std::vector<range> parts;
-        const std::size_t alone = ways() / 2;
-        for (std::size_t a = lo, len = 1; a < hi; a += len) {
-            if (parts.size() >= alone) len *= 2;
-            parts.push_back({a, parts.size() + 1 == ways() ? hi : std::min(hi, a + len)});
-            len = parts.back().second - a;
-        }
-        run_each(parts);
-    }
-
-    // Runs the program on all the tests, a part of `piece` test cases at a
-    // time: each part half as long after a run that went wrong as a whole,
-    // twice as long (up to `most`) after one that went well, so that a
-    // program that often crashes still answers most test cases in runs that
-    // go well. The size for the next time.
-    std::size_t run_in_parts(std::size_t piece, std::size_t most) {
-        for (std::size_t a = 0; a < tests_.size();) {
-            const std::size_t b = std::min(tests_.size(), a + piece);
-            piece = run_each({{a, b}}) ? std::min(most, 2 * piece) : std::max<std::size_t>(1, piece / 2);
-            a = b;
-        }
-        return piece;
-    }
-
-    std::vector<finding> out;  // per test case; empty where nothing showed or nothing was judged
-    double slowest_clean = 0;  // seconds of its slowest run that went well
-
-private:
-    using range = std::pair<std::size_t, std::size_t>;
-
-    // What one run over a range showed.
-    struct shown {
-        std::vector<finding> column;
-        outcome run;
-    };
-
-    void note(std::size_t at, const finding& f) {
-        out[at] = f;
-        if (until_ && f == *until_) first_ = std::min(first_, at);
-        if (f.reason == contestant::time) timed_ = true;
-    }
-
-    // True when a first fault sought lies before `lo`: nothing from there on
-    // matters.
-    bool past(std::size_t lo) const { return until_ && first_ < lo; }
-
-    // The fault of the run of test case `at` alone: one that ends well with
-    // more room was over the memory limit.
-    finding pinned(finding f, std::size_t at) const {
-        f.unlocated = false;
-        if (!ended_badly(f) || who_.address_space == 0) return f;
-        workbench::entry roomy = who_;
-        roomy.address_space *= more_room;
-        const outcome again = workbench::run_one(roomy, one_case(tests_[at]), opt_);
-        if (again.how == outcome::state::ran && judge_run(again, 1).how == whole_run::well) f.reason = contestant::memory;
-        return f;
-    }
-
-    // Runs the program and its references on tests [lo, hi) in `cwd`.
-    shown show(range r, const std::string& cwd) const {
-        const std::vector<std::string> part(tests_.begin() + static_cast<std::ptrdiff_t>(r.first),
-                                            tests_.begin() + static_cast<std::ptrdiff_t>(r.second));
-        const std::string input = batch_input(part);
-        runner::options o = opt_;
-        o.cwd = cwd;
-        std::vector<outcome> runs = run_all(run_set(k_, who_), input, o);
-        const auto found = k_.measure(input, runs);
-        shown s;
-        for (const auto& per_run : found) s.column.push_back(per_run[0]);
-        s.run = std::move(runs[0]);
-        return s;
-    }
-
-    // Runs the program on every part at once, each in a directory of its
-    // own (a program may write files where it runs), and takes what each
-    // showed, in order; false when one of them went wrong as a whole.
-    bool run_each(const std::vector<range>& parts) {
-        std::vector<range> todo;
-        for (const range& r : parts)
-            if (r.first < r.second && !past(r.first)) todo.push_back(r);
-        std::vector<shown> got(todo.size());
-        if (todo.size() == 1) {
-            got[0] = show(todo[0], opt_.cwd);
-        } else {
-            std::vector<std::exception_ptr> failed(todo.size());
-            std::vector<std::thread> runs;
-            for (std::size_t j = 0; j < todo.size(); ++j) {
-                std::string cwd = opt_.cwd;
-                if (!cwd.empty()) {
-                    cwd += "/part-" + std::to_string(j);
-                    ::mkdir(cwd.c_str(), 0700);
-                }
-                runs.emplace_back([&, j, cwd] {
-                    try {
-                        got[j] = show(todo[j], cwd);
-                    } catch (...) {
-                        failed[j] = std::current_exception();
-                    }
-                });
+    std::atomic<std::size_t> next{0};
+    std::vector<std::exception_ptr> failed(jobs);
+    std::vector<std::thread> threads;
+    for (std::size_t j = 0; j < jobs; ++j)
+        threads.emplace_back([&, j] {
+            try {
+                for (std::size_t i; (i = next++) < n;) fn(i, j);
+            } catch (...) {
+                failed[j] = std::current_exception();
+                next = n;
             }
-            for (std::thread& t : runs) t.join();
-            for (const std::exception_ptr& e : failed)
-                if (e) std::rethrow_exception(e);
-        }
-        bool clean = true;
-        for (std::size_t j = 0; j < todo.size(); ++j) {
-            if (past(todo[j].first)) continue;
-            const bool well = !whole_fault(got[j].column);
-            if (well) slowest_clean = std::max(slowest_clean, got[j].run.r.seconds);
-            clean = clean && well;
-            take(todo[j].first, todo[j].second, got[j].column, got[j].run);
-        }
-        return clean;
-    }
-
-    const kind& k_;
-    const workbench::entry& who_;
-    const std::vector<std::string>& tests_;
-    const runner::options& opt_;
-    const finding* until_;
-    std::function<bool(const finding&)> worth_;
-    std::size_t first_ = SIZE_MAX;  // the first test case that shows `until`
-    bool timed_ = false;            // a fault over the time limit is pinned
-};
-
-std::size_t index_of(const std::vector<std::string>& v, std::string_view s) {
-    return static_cast<std::size_t>(std::find(v.begin(), v.end(), s) - v.begin());
-}
-
-// `text` with every line indented.
-std::string indented(std::string_view text, std::string_view by) {
-    std::string s;
-    bool start = true;
-    for (char c : text) {
-        if (start && c != '\n') s += by;
-        s += c;
-        start = c == '\n';
-    }
-    if (!start) s += '\n';
-    return s;
+        });
+    for (std::thread& t : threads) t.join();
+    // A stop asked by the interrupt comes first: the others are its fallout.
+    for (const std::exception_ptr& e : failed)
+        if (e) try {
+                std::rethrow_exception(e);
+            } catch (const stopped&) {
+                throw;
+            } catch (...) {
+            }
+    for (const std::exception_ptr& e : failed)
+        if (e) std::rethrow_exception(e);
 }
 
 std::string plural(std::size_t n, std::string_view one, std::string_view many) {
@@ -292,388 +91,888 @@ std::string listed(const std::vector<std::string>& items) {
     return s;
 }
 
-// The programs of the problem and then the contestants hunted: those that
-// run on the kill set, and whose results the files hold, in this order.
-std::vector<workbench::entry> everyone(const kind& k, const summary& s) {
-    std::vector<workbench::entry> all = suite_entries(k.pb.programs);
-    all.insert(all.end(), s.contestants.begin(), s.contestants.end());
-    return all;
+std::vector<const test*> pointers(const std::vector<test>& tests) {
+    std::vector<const test*> p;
+    for (const test& t : tests) p.push_back(&t);
+    return p;
 }
 
-// The drawing of a program's shrunk test cases, one cluster each, or
-// empty where the problem has none.
-std::string drawing(const std::string& program, const std::vector<const catch_of*>& mine, std::string_view head) {
-    std::string clusters;
-    for (const catch_of* c : mine) clusters += c->picture;
-    if (clusters.empty()) return "";
-    return "graph \"" + program + "\" {\n  label=\"" + std::string(head) + ": " + program +
-           "\";\n  labelloc=t;\n  node [shape=box];\n" + clusters + "}\n";
+std::string texts(const std::vector<test>& tests) {
+    std::string s = std::to_string(tests.size()) + "\n";
+    for (const test& t : tests) s += t.text;
+    return s;
 }
 
-// Builds the kill set and each program's file of shrunk test cases (and
-// their drawing), and checks every program of the problem, and every
-// contestant, on the kill set.
-void kill_set(const kind& k, const std::vector<catch_of>& catches, const runner::options& opt, std::string_view head,
-              summary& s) {
-    // Each program's shrunk test cases, and all of them, each once.
-    std::vector<std::string> tests;
-    const std::vector<workbench::entry> all = everyone(k, s);
-    for (const workbench::entry& e : all) {
-        const std::string& p = e.name;
-        std::vector<std::string> mine;
-        std::vector<const catch_of*> drawn;
-        for (const catch_of& c : catches)
-            if (c.program == p && index_of(mine, c.shrunk) == mine.size()) {
-                mine.push_back(c.shrunk);
-                drawn.push_back(&c);
-            }
-        if (!mine.empty()) s.files.emplace_back(p + ".in", batch_input(mine));
-        if (const std::string d = drawing(p, drawn, head); !d.empty()) s.files.emplace_back(p + ".dot", d);
-        for (std::string& t : mine)
-            if (index_of(tests, t) == tests.size()) tests.push_back(std::move(t));
-    }
-    const std::string input = batch_input(tests);
-    std::vector<outcome> runs = run_all(all, input, opt, false);
-    const std::string answers = k.exact_answers(input, runs);
-    s.files.emplace_back("kill-set.in", input);
-    s.files.emplace_back("kill-set.ans", answers);
-    const auto found = k.measure(input, runs);
-    std::vector<std::string> fail, pass, missed, idle, wrong;
-    for (std::size_t i = 0; i < runs.size(); ++i) {
-        const outcome& r = runs[i];
-        if (r.how != outcome::state::ran) {
-            idle.push_back(r.program);
-            continue;
+// What one program showed on one batch of the search: per test case its
+// finding, and the runs it was judged in (the test cases of each, in
+// order), so that a finding that needs the test cases before it has them.
+struct judged {
+    std::vector<finding> per;
+    std::vector<std::vector<std::size_t>> runs;
+    std::vector<int> run_of;
+    double slowest_clean = 0;  // seconds of its slowest run that went well
+};
+
+struct batch_out {
+    std::vector<test> tests;
+    std::vector<judged> progs;
+    std::exception_ptr failed;
+};
+
+class hunter {
+public:
+    hunter(problem& pb, const bounds& b, const options& o, summary& s) : pb_(pb), b_(b), o_(o), s_(s) {}
+
+    void run() {
+        start_ = clock::now();
+        jobs_ = std::max<std::size_t>(1, o_.jobs);
+        s_.jobs = jobs_;
+        if (o_.watch) o_.watch->jobs = jobs_;
+        // Each job runs its programs in a directory of its own: a program may
+        // write files where it runs.
+        for (std::size_t j = 0; j < jobs_; ++j) {
+            const std::string d = dir_.dir + "/job-" + std::to_string(j);
+            if (::mkdir(d.c_str(), 0700) != 0) throw refusal{"cannot make " + d + ": " + std::strerror(errno)};
+            cwd_.push_back(d);
         }
-        // A contestant passes where nothing shows on any test case.
-        const bool ok = r.contestant ? std::none_of(found.begin(), found.end(), [&](const auto& c) { return c[i].found(); })
-                                     : k.passes(input, r, answers);
-        const bool exact = !r.contestant && k.exact(r.program);
-        (ok ? pass : fail).push_back(r.program);
-        if (ok && !exact) missed.push_back(r.program);
-        if (!ok && exact) wrong.push_back(r.program);
+        base_.limit = std::chrono::minutes(2);
+        pick_programs();
+        // A program that cannot start stops the hunt before it starts.
+        try {
+            for (const workbench::entry& e : progs_) {
+                const outcome r = workbench::run_one(e, "0\n", at(0));
+                if (workbench::interrupt::asked()) throw stopped{};
+                if (r.how == outcome::state::not_started) throw refusal{e.name + ": " + r.why_not_started};
+            }
+            pb_.prepare(at(0));
+            if (workbench::interrupt::asked()) throw stopped{};
+            slowest_ = std::vector<std::atomic<double>>(progs_.size());
+            timed_ = std::vector<std::atomic<bool>>(progs_.size());
+            search();
+        } catch (const stopped&) {
+            s_.stopped_by = workbench::interrupt::asked();
+        }
+        // Each program's findings in the order of the programs.
+        for (const workbench::entry& e : progs_)
+            for (catch_of& c : caught_)
+                if (c.program == e.name) (c.f.fault ? s_.faults : s_.catches).push_back(std::move(c));
+        if (!o_.out.empty()) kill_set();
+        s_.seconds = since(start_);
     }
-    s.kill_cases = tests.size();
-    std::string& b = s.kill;
-    if (!fail.empty()) b += "  fail it: " + listed(fail) + "\n";
-    if (!pass.empty()) b += "  pass it: " + listed(pass) + "\n";
-    if (!missed.empty()) b += "  not exact, yet pass it: " + listed(missed) + " (nothing was found for them)\n";
-    if (!idle.empty()) b += "  not built: " + listed(idle) + "\n";
-    if (!wrong.empty()) b += "  FAULT of the suite: exact, yet fail it: " + listed(wrong) + "\n";
+
+private:
+    runner::options at(std::size_t job) const {
+        runner::options opt = base_;
+        opt.cwd = cwd_[job % cwd_.size()];
+        return opt;
+    }
+
+    // The programs hunted, the suite's in the problem's order, then the
+    // contestants in theirs; one that is not built is left out.
+    void pick_programs() {
+        std::vector<workbench::entry> given = o_.programs;
+        if (given.empty())
+            for (const std::string& p : pb_.programs) given.push_back(workbench::suite_entry(p));
+        for (const std::string& p : pb_.programs)
+            for (const workbench::entry& e : given)
+                if (!e.contestant && e.name == p) add(e);
+        for (const workbench::entry& e : given)
+            if (e.contestant) add(e);
+        if (s_.hunted.empty()) throw refusal{"nothing to hunt: " + s_.left_out.front()};
+    }
+
+    void add(const workbench::entry& e) {
+        if (!workbench::built(e)) {
+            s_.left_out.push_back(e.name + " is not built (cmake --build build/release --target " + e.name + ")");
+            return;
+        }
+        progs_.push_back(e);
+        s_.hunted.push_back(e.name);
+        if (e.contestant) s_.contestants.push_back(e);
+    }
+
+    // --- The search ---------------------------------------------------------
+
+    // The batches run on every job at once, each one whole (its test cases
+    // drawn, every program run and judged); they are taken in order, so that
+    // a finding is the first in batch order whatever the number of jobs.
+    void search() {
+        std::mutex m;
+        std::condition_variable cv;
+        std::map<std::size_t, batch_out> ready;
+        std::size_t dispatched = 0, committed = 0, in_flight = 0;
+        bool paused = false;
+        std::atomic<bool> finished{false};
+        const std::size_t ahead = ahead_per_job * jobs_;
+        std::vector<std::thread> workers;
+        for (std::size_t j = 0; j < jobs_; ++j)
+            workers.emplace_back([&, j] {
+                for (;;) {
+                    std::size_t b = 0;
+                    {
+                        std::unique_lock l(m);
+                        cv.wait(l, [&] { return finished || (!paused && dispatched < committed + ahead); });
+                        if (finished) return;
+                        b = dispatched++;
+                        ++in_flight;
+                    }
+                    batch_out out;
+                    try {
+                        out = make_batch(b, j, finished);
+                    } catch (...) {
+                        out.failed = std::current_exception();
+                    }
+                    {
+                        const std::lock_guard l(m);
+                        ready[b] = std::move(out);
+                        --in_flight;
+                    }
+                    cv.notify_all();
+                }
+            });
+        // The workers wait while a finding is caught, which then has every job.
+        pause_ = [&] {
+            std::unique_lock l(m);
+            paused = true;
+            cv.wait(l, [&] { return in_flight == 0; });
+        };
+        resume_ = [&] {
+            {
+                const std::lock_guard l(m);
+                paused = false;
+            }
+            cv.notify_all();
+        };
+        std::exception_ptr failed;
+        try {
+            for (bool more = true; more;) {
+                batch_out out;
+                {
+                    std::unique_lock l(m);
+                    cv.wait(l, [&] { return ready.count(committed) != 0; });
+                    out = std::move(ready[committed]);
+                    ready.erase(committed);
+                }
+                if (out.failed) std::rethrow_exception(out.failed);
+                commit(committed, out);
+                {
+                    const std::lock_guard l(m);
+                    ++committed;
+                }
+                more = !enough();
+                cv.notify_all();
+            }
+        } catch (...) {
+            failed = std::current_exception();
+        }
+        {
+            const std::lock_guard l(m);
+            finished = true;
+        }
+        cv.notify_all();
+        for (std::thread& t : workers) t.join();
+        if (failed) std::rethrow_exception(failed);
+    }
+
+    // True once the search has done what it was asked: the time is up and
+    // enough test cases were tried, or every program has a finding.
+    bool enough() {
+        s_.searching = since(start_) - catching_;
+        if (o_.watch) {
+            o_.watch->cases = s_.cases;
+            o_.watch->searching = s_.searching;
+        }
+        if (workbench::interrupt::asked()) throw stopped{};
+        if (o_.first && std::all_of(progs_.begin(), progs_.end(), [&](const workbench::entry& e) {
+                return std::any_of(caught_.begin(), caught_.end(), [&](const catch_of& c) { return c.program == e.name; });
+            }))
+            return true;
+        return s_.searching >= o_.seconds && s_.cases >= o_.cases;
+    }
+
+    // Batch b: its test cases from the seed and b alone, and what every
+    // program showed on them.
+    batch_out make_batch(std::size_t b, std::size_t job, const std::atomic<bool>& finished) {
+        batch_out out;
+        workloads::draw g(o_.seed ^ (0x9e3779b97f4a7c15ULL * (b + 1)));
+        const int level = static_cast<int>(b / batches_per_level);
+        for (std::size_t at = 0; at < pb_.batch; ++at) out.tests.push_back(fresh(pb_, b_, pb_.regime_of(b, at), level, g));
+        for (std::size_t i = 0; i < progs_.size() && !finished; ++i) out.progs.push_back(judge_batch(i, out.tests, job));
+        return out;
+    }
+
+    // What program i shows on a batch. A suite program runs once on the
+    // test cases within its reach. A contestant runs once on all; a run that
+    // goes wrong as a whole tells nothing sure of its test cases, so the
+    // shortest part from the start that goes wrong is sought (parts of 1,
+    // 2, 4, ... test cases, then halving between): the run before it judges
+    // its test cases, and the fault is pinned on the test case after them.
+    // The rest of the batch runs once more, and is judged when it goes well.
+    judged judge_batch(std::size_t i, const std::vector<test>& tests, std::size_t job) {
+        workbench::entry e = progs_[i];
+        // Once a program is known to run over its time limit, the search
+        // stops its runs after ten times its slowest run that went well (50
+        // ms at least): a run that hangs then costs that, not the limit.
+        if (e.contestant && timed_[i])
+            e.limit = std::clamp(std::chrono::milliseconds(std::llround(10000 * slowest_[i])), std::chrono::milliseconds(50), e.limit);
+        judged j;
+        j.per.assign(tests.size(), {});
+        j.run_of.assign(tests.size(), -1);
+        const runner::options opt = at(job);
+        auto run = [&](std::size_t from, std::size_t to, std::vector<std::size_t> idx = {}) {
+            if (idx.empty())
+                for (std::size_t k = from; k < to; ++k) idx.push_back(k);
+            std::vector<const test*> part;
+            for (std::size_t k : idx) part.push_back(&tests[k]);
+            shown s = run_tests(pb_, e, part, opt);
+            if (!s.whole) j.slowest_clean = std::max(j.slowest_clean, s.o.r.seconds);
+            return std::make_pair(std::move(s), std::move(idx));
+        };
+        auto take = [&](const shown& s, const std::vector<std::size_t>& idx, std::size_t count) {
+            j.runs.push_back(idx);
+            for (std::size_t k = 0; k < count; ++k) {
+                j.per[idx[k]] = s.per[k];
+                j.run_of[idx[k]] = static_cast<int>(j.runs.size() - 1);
+            }
+        };
+        if (!e.contestant) {
+            std::vector<std::size_t> idx;
+            for (std::size_t k = 0; k < tests.size(); ++k)
+                if (pb_.within(e.name, *tests[k].solved)) idx.push_back(k);
+            if (idx.empty()) return j;
+            auto [s, ix] = run(0, 0, idx);
+            take(s, ix, ix.size());
+            return j;
+        }
+        std::size_t from = 0;
+        for (int round = 0; round < 2 && from < tests.size(); ++round) {
+            auto [all, idx] = run(from, tests.size());
+            if (!all.whole) {
+                take(all, idx, idx.size());
+                break;
+            }
+            if (round == 1) break;  // the rest goes unjudged
+            std::size_t good = 0, bad = tests.size() - from;
+            std::optional<std::pair<shown, std::vector<std::size_t>>> last_good;
+            finding fault = *all.whole;
+            for (std::size_t len = 1; len < bad; len *= 2) {
+                auto r = run(from, from + len);
+                if (r.first.whole) {
+                    bad = len;
+                    fault = *r.first.whole;
+                    break;
+                }
+                good = len;
+                last_good = std::move(r);
+            }
+            while (bad - good > 1) {
+                const std::size_t mid = good + (bad - good) / 2;
+                auto r = run(from, from + mid);
+                if (r.first.whole) {
+                    bad = mid;
+                    fault = *r.first.whole;
+                } else {
+                    good = mid;
+                    last_good = std::move(r);
+                }
+            }
+            std::vector<std::size_t> upto;
+            for (std::size_t k = from; k <= from + good; ++k) upto.push_back(k);
+            if (last_good) take(last_good->first, last_good->second, good);
+            j.runs.push_back(upto);
+            j.per[from + good] = fault;
+            j.run_of[from + good] = static_cast<int>(j.runs.size() - 1);
+            from += good + 1;
+        }
+        return j;
+    }
+
+    // Takes a batch's findings in order: the first of each program and
+    // reason is caught.
+    void commit(std::size_t b, batch_out& out) {
+        const std::size_t first_case = s_.cases;
+        for (std::size_t i = 0; i < progs_.size() && i < out.progs.size(); ++i) {
+            judged& j = out.progs[i];
+            slowest_[i] = std::max(slowest_[i].load(), j.slowest_clean);
+            for (std::size_t c = 0; c < out.tests.size(); ++c) {
+                const finding& f = j.per[c];
+                if (!f.found() || f.chance || seen_.count({progs_[i].name, f.reason})) continue;
+                std::vector<test> before;
+                if (j.run_of[c] >= 0)
+                    for (std::size_t k : j.runs[static_cast<std::size_t>(j.run_of[c])]) {
+                        if (k == c) break;
+                        before.push_back(out.tests[k]);
+                    }
+                catch_one(i, f, out.tests[c], std::move(before), first_case + c + 1);
+            }
+        }
+        for (const test& t : out.tests)
+            if (!t.solved->sizes.empty()) s_.largest = std::max(s_.largest, t.solved->sizes[0]);
+        s_.cases += out.tests.size();
+        (void)b;
+    }
+
+    // --- The catch ----------------------------------------------------------
+
+    // True when program i shows `f` on `tests` run as one input; `seen`,
+    // when given, gets what the run showed.
+    bool shows(std::size_t i, const finding& f, const std::vector<test>& tests, std::size_t job, shown* seen = nullptr) {
+        const workbench::entry& e = progs_[i];
+        if (!e.contestant)
+            for (const test& t : tests)
+                if (!pb_.within(e.name, *t.solved)) return false;
+        shown s = run_tests(pb_, e, pointers(tests), at(job));
+        bool yes = false;
+        if (is_whole(f)) {
+            yes = s.whole && (s.whole->reason == f.reason || (f.reason == contestant::memory && ended_badly(*s.whole) && roomy(i, tests, job)));
+        } else {
+            yes = !s.whole && std::find(s.per.begin(), s.per.end(), f) != s.per.end();
+        }
+        if (yes && seen) *seen = std::move(s);
+        return yes;
+    }
+
+    // True when program i runs well on `tests` with more room than its
+    // memory limit: then a run that failed within the limit was over it.
+    bool roomy(std::size_t i, const std::vector<test>& tests, std::size_t job) {
+        workbench::entry e = progs_[i];
+        if (e.address_space == 0) return false;
+        e.address_space *= more_room;
+        const shown s = run_tests(pb_, e, pointers(tests), at(job));
+        return !s.whole;
+    }
+
+    // Of `cands`, the first on which program i shows `f`, all run at once;
+    // cands.size() for none. Results are kept by input, so that no input
+    // runs twice while one finding is shrunk.
+    std::size_t first_showing(std::size_t i, const finding& f, const std::vector<std::vector<test>>& cands) {
+        std::vector<char> yes(cands.size(), 0);
+        std::vector<std::string> keys(cands.size());
+        std::vector<std::size_t> todo;
+        for (std::size_t k = 0; k < cands.size(); ++k) {
+            keys[k] = texts(cands[k]);
+            const auto hit = known_.find(keys[k]);
+            if (hit != known_.end())
+                yes[k] = hit->second;
+            else if (std::find(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(k), keys[k]) == keys.begin() + static_cast<std::ptrdiff_t>(k))
+                todo.push_back(k);
+        }
+        parallel(todo.size(), jobs_, [&](std::size_t t, std::size_t job) { yes[todo[t]] = shows(i, f, cands[todo[t]], job); });
+        for (std::size_t k : todo) known_[keys[k]] = yes[k];
+        for (std::size_t k = 0; k < cands.size(); ++k) {
+            if (yes[k]) return k;
+            const auto hit = known_.find(keys[k]);  // a repeat of an earlier one in the window
+            if (hit != known_.end() && hit->second) return k;
+        }
+        return cands.size();
+    }
+
+    // How many of `runs` runs of `tests` alone show `f`, all at once; one
+    // that showed it is kept in `example`.
+    std::size_t confirm(std::size_t i, const finding& f, const std::vector<test>& tests, std::size_t runs, shown& example) {
+        std::vector<char> yes(runs, 0);
+        std::vector<shown> got(runs);
+        parallel(runs, jobs_, [&](std::size_t r, std::size_t job) { yes[r] = shows(i, f, tests, job, &got[r]); });
+        std::size_t n = 0;
+        for (std::size_t r = 0; r < runs; ++r)
+            if (yes[r]) {
+                if (n++ == 0) example = std::move(got[r]);
+            }
+        return n;
+    }
+
+    void shrinking(const std::string& what) {
+        if (!o_.watch) return;
+        const std::lock_guard l(o_.watch->lock);
+        o_.watch->shrinking = what;
+    }
+
+    // A shrink target for test case `j` of `seq`: its record's candidates,
+    // each with the other test cases as they are.
+    class case_target : public shrink_target {
+    public:
+        case_target(hunter& h, std::size_t prog, const finding& f, std::vector<test>& seq, std::size_t j, clock::time_point until,
+                    std::string label)
+            : h_(h), prog_(prog), f_(f), seq_(seq), j_(j), until_(until), label_(std::move(label)) {}
+
+        record replay(const std::vector<u64>& values) override {
+            for (test& t : window_)
+                if (t.rec.values == values) {
+                    seq_[j_] = std::move(t);
+                    return seq_[j_].rec;
+                }
+            seq_[j_] = hunt::replay(h_.pb_, h_.b_, values);
+            return seq_[j_].rec;
+        }
+
+        std::size_t first_keeping(const std::vector<std::vector<u64>>& window) override {
+            window_.clear();
+            std::vector<std::vector<test>> cands;
+            for (const std::vector<u64>& v : window) {
+                window_.push_back(hunt::replay(h_.pb_, h_.b_, v));
+                cands.push_back(seq_);
+                cands.back()[j_] = window_.back();
+            }
+            return h_.first_showing(prog_, f_, cands);
+        }
+
+        bool stop() override { return clock::now() >= until_ || workbench::interrupt::asked(); }
+
+        void stepped(const record&) override {
+            h_.shrinking(label_ + h_.pb_.size(*seq_[j_].solved));
+        }
+
+    private:
+        hunter& h_;
+        std::size_t prog_;
+        const finding& f_;
+        std::vector<test>& seq_;
+        std::size_t j_;
+        clock::time_point until_;
+        std::string label_;
+        std::vector<test> window_;
+    };
+
+    // Shrinks `seq` while program i shows `f` on it: the test cases before
+    // the last by delta debugging over the list, then each one by its
+    // record, until neither makes it smaller or the time is up.
+    void shrink(std::size_t i, const finding& f, std::vector<test>& seq, catch_of& c) {
+        const auto t0 = clock::now();
+        const double budget = o_.shrink_seconds > 0 ? o_.shrink_seconds : std::max(2.0, o_.seconds / 2);
+        const auto until = t0 + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(budget));
+        const std::string label = progs_[i].name + ": " + pb_.size(*seq.back().solved) + " -> ";
+        shrinking(label + pb_.size(*seq.back().solved));
+        shrink_count count;
+        auto stop = [&] { return clock::now() >= until || workbench::interrupt::asked(); };
+        for (bool again = true; again && !stop();) {
+            again = false;
+            if (seq.size() > 1) {
+                const std::vector<std::size_t> kept = shrink_list(
+                    seq.size(),
+                    [&](const std::vector<std::vector<std::size_t>>& window) {
+                        std::vector<std::vector<test>> cands;
+                        for (const auto& idx : window) {
+                            cands.emplace_back();
+                            for (std::size_t k : idx) cands.back().push_back(seq[k]);
+                        }
+                        return first_showing(i, f, cands);
+                    },
+                    jobs_, stop, count);
+                if (kept.size() < seq.size()) {
+                    std::vector<test> next;
+                    for (std::size_t k : kept) next.push_back(seq[k]);
+                    seq = std::move(next);
+                }
+            }
+            for (std::size_t j = seq.size(); j-- > 0 && !stop();) {
+                if (seq[j].rec.values.empty() && seq[j].rec.items.empty()) continue;  // stored as text: no record to shrink
+                const std::size_t before = count.steps;
+                case_target t(*this, i, f, seq, j, until, label);
+                shrink_record(seq[j].rec, t, jobs_, count);
+                again = again || (count.steps > before && seq.size() > 1);
+            }
+        }
+        c.steps = count.steps;
+        c.candidates = count.tried;
+        c.complete = count.complete && !stop();
+        c.shrink_seconds = since(t0);
+    }
+
+    // Catches what program i showed on `t`, after the test cases `before`
+    // in its run: alone, or with them when it needs them; confirmed on runs
+    // of its own, shrunk, confirmed again. A suite program's finding that
+    // does not show on every run depends on chance, and is dropped.
+    void catch_one(std::size_t i, finding f, const test& t, std::vector<test> before, std::size_t tried) {
+        const workbench::entry& e = progs_[i];
+        if (o_.watch) {
+            const std::lock_guard l(o_.watch->lock);
+            o_.watch->shrinking = e.name + ": confirming";
+        }
+        pause_();
+        const auto t0 = clock::now();
+        struct resume_at_end {
+            hunter& h;
+            clock::time_point t0;
+            ~resume_at_end() {
+                h.catching_ += since(t0);
+                h.s_.shrinking += since(t0);
+                h.known_.clear();
+                h.shrinking("");
+                h.resume_();
+            }
+        } resume{*this, t0};
+        std::vector<test> seq{t};
+        shown example;
+        // A fault of a whole run that more room mends was over the memory
+        // limit: told once, when it is caught.
+        if (e.contestant && ended_badly(f)) {
+            std::vector<test> with = before;
+            with.push_back(t);
+            if (roomy(i, shows(i, f, seq, 0) ? seq : with, 0)) f.reason = contestant::memory;
+        }
+        if (seen_.count({e.name, f.reason})) return;
+        seen_.insert({e.name, f.reason});
+        if (f.reason == contestant::time) timed_[i] = true;
+        if (!shows(i, f, seq, 0) && !before.empty()) {
+            before.push_back(t);
+            seq = std::move(before);
+        }
+        const std::size_t runs = f.reason == contestant::time ? timed_confirmations : confirmations;
+        catch_of c;
+        c.program = e.name;
+        c.contestant = e.contestant;
+        c.f = f;
+        c.tried = tried;
+        c.found = seq;
+        c.runs = runs;
+        c.shows = confirm(i, f, seq, runs, example);
+        if (c.shows < runs && !e.contestant && !f.fault) {
+            ++s_.dropped;
+            return;
+        }
+        c.shrunk = seq;
+        if (c.shows == runs) {
+            try {
+                shrink(i, f, c.shrunk, c);
+            } catch (const stopped&) {
+                c.complete = false;
+                finish(i, c, example, false);
+                caught_.push_back(std::move(c));
+                if (o_.watch) ++o_.watch->found;
+                throw;
+            }
+            shown again;
+            const std::size_t shrunk_shows = confirm(i, f, c.shrunk, runs, again);
+            if (shrunk_shows == runs) {
+                example = std::move(again);
+            } else {
+                c.shrunk = c.found;
+                c.shrunk_steady = false;
+            }
+        }
+        finish(i, c, example, true);
+        caught_.push_back(std::move(c));
+        if (o_.watch) ++o_.watch->found;
+    }
+
+    // The answers to the test case that shows the finding, its exact answer
+    // and its drawing. `example` is a run of program i on c.shrunk that
+    // showed it (or on c.found, when nothing was shrunk).
+    void finish(std::size_t i, catch_of& c, const shown& example, bool may_run) {
+        const workbench::entry& e = progs_[i];
+        c.at = c.shrunk.size() - 1;
+        for (std::size_t k = 0; k < example.per.size() && k < c.shrunk.size(); ++k)
+            if (example.per[k] == c.f) {
+                c.at = k;
+                break;
+            }
+        const test& shows_it = c.shrunk[c.at];
+        c.exact = escaped(summarised(trimmed(pb_.exact(*shows_it.solved)))) + " (the workbench's exact answer)";
+        const std::string* line = c.at < example.lines.size() ? &example.lines[c.at] : nullptr;
+        if (e.contestant || !may_run) {
+            c.answered_by = {e.name};
+            const std::string a = e.contestant ? contestant_answer(pb_, shows_it, example.o, line, c.shrunk.size())
+                                  : line       ? trimmed(*line)
+                                               : ending(example.o);
+            c.answers = {escaped(summarised(a))};
+        } else {
+            // Every program of the suite that reaches it, on it alone.
+            std::vector<std::string> names;
+            for (const std::string& p : pb_.programs)
+                if (workbench::built(p) && pb_.within(p, *shows_it.solved)) names.push_back(p);
+            std::vector<std::string> answers(names.size());
+            parallel(names.size(), jobs_, [&](std::size_t k, std::size_t job) {
+                const shown s = run_tests(pb_, workbench::suite_entry(names[k]), {&shows_it}, at(job));
+                answers[k] = s.lines.empty() ? ending(s.o) : escaped(summarised(trimmed(s.lines[0])));
+            });
+            c.answered_by = names;
+            c.answers = answers;
+        }
+        const std::string title = e.name + ": " + c.f.reason + " (" + pb_.size(*shows_it.solved) + ")";
+        c.picture = pb_.picture(*shows_it.solved, "c" + std::to_string(caught_.size() + 1), title, line);
+    }
+
+    // --- The kill set -------------------------------------------------------
+
+    // Every program's file of its findings (and their drawing), the kill set
+    // of all of them, each once (those that need several test cases first,
+    // so that what runs before them is theirs), and what every program
+    // hunted does on it.
+    void kill_set() {
+        std::vector<const catch_of*> all;
+        for (const auto* list : {&s_.catches, &s_.faults})
+            for (const catch_of& c : *list) all.push_back(&c);
+        std::stable_sort(all.begin(), all.end(), [](const catch_of* a, const catch_of* b) { return a->shrunk.size() > b->shrunk.size(); });
+        std::vector<test> tests;
+        std::set<std::string> had;
+        for (const catch_of* c : all)
+            if (had.insert(texts(c->shrunk)).second) tests.insert(tests.end(), c->shrunk.begin(), c->shrunk.end());
+        const std::string head = "hunt " + std::string(pb_.name) + ", seed " + std::to_string(o_.seed);
+        for (const workbench::entry& e : progs_) {
+            std::vector<test> mine;
+            std::string clusters;
+            std::set<std::string> own;
+            for (const catch_of* c : all)
+                if (c->program == e.name && own.insert(texts(c->shrunk)).second) {
+                    mine.insert(mine.end(), c->shrunk.begin(), c->shrunk.end());
+                    clusters += c->picture;
+                }
+            if (mine.empty()) continue;
+            s_.files.emplace_back(e.name + ".in", texts(mine));
+            if (!clusters.empty())
+                s_.files.emplace_back(e.name + ".dot", "graph \"" + e.name + "\" {\n  label=\"" + head + ": " + e.name +
+                                                           "\";\n  labelloc=t;\n  node [shape=box];\n" + clusters + "}\n");
+        }
+        std::string answers;
+        for (const test& t : tests) answers += pb_.exact(*t.solved) + "\n";
+        s_.files.emplace_back("kill-set.in", texts(tests));
+        s_.files.emplace_back("kill-set.ans", answers);
+        s_.kill_cases = tests.size();
+        if (s_.stopped_by) {
+            s_.kill = "  not run: the hunt was asked to end\n";
+            return;
+        }
+        std::vector<char> passes(progs_.size(), 0);
+        try {
+            parallel(progs_.size(), jobs_, [&](std::size_t i, std::size_t job) {
+                const workbench::entry& e = progs_[i];
+                std::vector<const test*> part;
+                for (const test& t : tests)
+                    if (e.contestant || pb_.within(e.name, *t.solved)) part.push_back(&t);
+                const shown s = run_tests(pb_, e, part, at(job));
+                passes[i] = !s.whole && std::none_of(s.per.begin(), s.per.end(), [](const finding& f) { return f.found(); });
+            });
+        } catch (const stopped&) {
+            s_.stopped_by = workbench::interrupt::asked();
+            s_.kill = "  not run: the hunt was asked to end\n";
+            return;
+        }
+        std::vector<std::string> fail, pass, missed, unfound, wrong;
+        for (std::size_t i = 0; i < progs_.size(); ++i) {
+            const workbench::entry& e = progs_[i];
+            const bool found = std::any_of(all.begin(), all.end(), [&](const catch_of* c) { return c->program == e.name; });
+            (passes[i] ? pass : fail).push_back(e.name);
+            if (e.contestant) {
+                if (passes[i] && found) unfound.push_back(e.name);
+                continue;
+            }
+            const bool exact = pb_.exact_program(e.name);
+            if (passes[i] && !exact && !found) missed.push_back(e.name);
+            if (passes[i] && !exact && found) unfound.push_back(e.name);
+            if (!passes[i] && exact) wrong.push_back(e.name);
+        }
+        std::string& k = s_.kill;
+        if (!fail.empty()) k += "  fail it: " + listed(fail) + "\n";
+        if (!pass.empty()) k += "  pass it: " + listed(pass) + "\n";
+        if (!missed.empty()) k += "  not exact, yet pass it: " + listed(missed) + " (nothing was found for them)\n";
+        if (!unfound.empty())
+            k += "  found, yet pass it: " + listed(unfound) + " (what runs before their own test cases changes what they do; run NAME.in alone)\n";
+        if (!wrong.empty()) k += "  FAULT of the suite: exact, yet fail it: " + listed(wrong) + "\n";
+    }
+
+    problem& pb_;
+    const bounds& b_;
+    const options& o_;
+    summary& s_;
+    workbench::scratch dir_;
+    std::vector<std::string> cwd_;
+    runner::options base_;
+    std::size_t jobs_ = 1;
+    std::vector<workbench::entry> progs_;
+    // Read by the jobs while the search commits batches.
+    std::vector<std::atomic<double>> slowest_;
+    std::vector<std::atomic<bool>> timed_;
+    std::set<std::pair<std::string, std::string>> seen_;  // program and reason
+    std::vector<catch_of> caught_;
+    std::unordered_map<std::string, char> known_;  // inputs of this shrink, and whether they showed it
+    clock::time_point start_;
+    double catching_ = 0;
+    std::function<void()> pause_ = [] {}, resume_ = [] {};
+};
+
+// `text` with every line indented.
+std::string indented(std::string_view text, std::string_view by) {
+    std::string s;
+    bool start = true;
+    for (char c : text) {
+        if (start && c != '\n') s += by;
+        s += c;
+        start = c == '\n';
+    }
+    if (!start) s += '\n';
+    return s;
 }
 
 }  // namespace
 
-std::vector<workbench::entry> run_set(const kind& k, const workbench::entry& program) {
-    std::vector<workbench::entry> progs{program};
-    if (program.contestant) return progs;
-    std::vector<std::string> names{program.name};
-    for (std::string& r : k.references(program.name))
-        if (index_of(names, r) == names.size()) {
-            names.push_back(r);
-            progs.push_back(workbench::suite_entry(r));
-        }
-    return progs;
-}
-
-std::vector<finding> judge(const kind& k, const workbench::entry& program, const std::vector<std::string>& tests,
-                           const runner::options& opt, const finding* until) {
-    pinning pins(k, program, tests, opt, until, {});
-    // The fault of a whole run sought shows only in parts of the tests: one
-    // run of them all would end in it (a hang at the limit) and tell nothing.
-    if (until && program.contestant && is_whole(*until))
-        pins.seek(0, tests.size());
-    else
-        pins.run(0, tests.size());
-    return std::move(pins.out);
-}
-
-std::vector<finding> judge(const kind& k, std::string_view program, const std::vector<std::string>& tests,
-                           const runner::options& opt) {
-    return judge(k, workbench::suite_entry(program), tests, opt);
-}
-
-std::string shrink(const kind& k, std::string_view program, const finding& f, std::string test, const runner::options& opt,
-                   std::size_t& steps, std::size_t& candidates) {
-    return shrink(k, workbench::suite_entry(program), f, std::move(test), opt, steps, candidates);
-}
-
-std::string shrink(const kind& k, const workbench::entry& program, const finding& f, std::string test,
-                   const runner::options& opt, std::size_t& steps, std::size_t& candidates) {
-    for (bool smaller = true; smaller;) {
-        smaller = false;
-        for (bool coarse : {true, false}) {
-            // A part of the steps at a time, in their order: the first step
-            // that keeps the finding is the same, and a large test case
-            // never has all its steps built at once.
-            bool more = true;
-            for (std::size_t from = 0; more && !smaller;) {
-                const std::vector<std::string> next = k.steps_part(test, coarse, from, shrink_part_bytes, more);
-                if (next.empty()) break;
-                from += next.size();
-                candidates += next.size();
-                const std::vector<finding> found = judge(k, program, next, opt, &f);
-                const auto at = std::find(found.begin(), found.end(), f);
-                if (at == found.end()) continue;
-                test = next[static_cast<std::size_t>(at - found.begin())];
-                ++steps;
-                smaller = true;
-            }
-            if (smaller) break;
+std::string escaped(std::string_view text) {
+    std::string s;
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b >= 0x20 && b < 0x7f) || c == '\n') {
+            s += c;
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", b);
+            s += hex;
         }
     }
-    return test;
+    return s;
 }
 
 namespace {
 
-// The catch of `f`, which `who` showed on `test`, the `tried`th test case
-// of the search: the test case shrunk, confirmed on runs of its own, and
-// the answers on it; its drawing cluster numbered `id`. Nothing when it
-// did not show on every run and is not a fault: a program of the suite
-// whose difference depends on chance.
-std::optional<catch_of> caught_on(const kind& k, const workbench::entry& who, const finding& f, const std::string& test,
-                                  std::size_t tried, std::size_t id, const runner::options& opt) {
-    catch_of one;
-    one.program = who.name;
-    one.contestant = who.contestant;
-    one.f = f;
-    one.found = test;
-    one.tried = tried;
-    one.shrunk = shrink(k, who, f, test, opt, one.steps, one.candidates);
-    // Kept only when it shows on every run of its own. A run over the time
-    // limit takes the limit: the run for its answer below is the one that
-    // confirms it.
-    const bool timed = f.reason == contestant::time;
-    bool steady = true;
-    for (int r = 0; r < (timed ? 0 : confirmations) && steady; ++r) steady = judge(k, who, {one.shrunk}, opt)[0] == f;
-    if (!steady && !f.fault && !who.contestant) return std::nullopt;
-    one.steady = steady;
-    // The answers on it: every program's of the suite for one of its own, a
-    // contestant's alone.
-    const std::vector<workbench::entry> shown = who.contestant ? std::vector{who} : suite_entries(k.pb.programs);
-    std::vector<outcome> all = run_all(shown, one_case(one.shrunk), opt, false);
-    for (const workbench::entry& e : shown) one.answered_by.push_back(e.name);
-    if (who.contestant)
-        one.answers = {contestant_answer(k, one_case(one.shrunk), all[0])};
-    else
-        one.answers = k.answers(one_case(one.shrunk), all);
-    one.exact = k.exact_answer(one_case(one.shrunk), all);
-    const std::size_t mine = workbench::find(all, who.name);
-    if (timed) one.steady = mine < all.size() && judge_run(all[mine], 1).how == whole_run::time;
-    const auto lines =
-        mine < all.size() ? workbench::checked_lines(all[mine].r.out, 1).lines : std::vector<std::string_view>{};
-    const std::string line = lines.empty() ? "" : std::string(lines[0]);
-    const std::string title = who.name + ": " + f.reason + " (" + k.size(one.shrunk) + ")";
-    one.picture = k.picture(one.shrunk, "c" + std::to_string(id), title, lines.empty() ? nullptr : &line);
-    return one;
+// A long token as its runs of one byte ("U×50288 A×50288") when they are
+// few, else its first and last bytes and its length.
+std::string token_summary(std::string_view t) {
+    constexpr std::size_t shown = 60, runs_shown = 8;
+    if (t.size() <= shown) return std::string(t);
+    std::vector<std::pair<char, std::size_t>> runs;
+    for (char c : t) {
+        if (!runs.empty() && runs.back().first == c)
+            ++runs.back().second;
+        else if (runs.size() <= runs_shown)
+            runs.emplace_back(c, 1);
+        else
+            break;
+    }
+    std::size_t covered = 0;
+    for (const auto& r : runs) covered += r.second;
+    if (runs.size() <= runs_shown && covered == t.size()) {
+        std::string s;
+        for (const auto& [c, n] : runs) s += (s.empty() ? "" : " ") + std::string(1, c) + (n > 1 ? "*" + std::to_string(n) : "");
+        return s;
+    }
+    return std::string(t.substr(0, 24)) + "..." + std::string(t.substr(t.size() - 24)) + " (" + std::to_string(t.size()) + " characters)";
 }
 
 }  // namespace
 
-summary run(kind& k, const options& o) {
-    const auto start = clock::now();
-    const auto deadline = start + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(o.seconds));
+std::string summarised(std::string_view text) {
+    constexpr std::size_t line_bytes = 200, lines_shown = 12;
+    std::vector<std::string_view> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t nl = text.find('\n', at);
+        lines.push_back(text.substr(at, nl == text.npos ? text.npos : nl - at));
+        at = nl == text.npos ? text.size() : nl + 1;
+    }
+    auto line = [&](std::string_view l) {
+        if (l.size() <= line_bytes) return std::string(l);
+        std::string s;
+        std::size_t tokens = 0, at = 0;
+        for (std::string_view t : workbench::tokens(l)) {
+            ++tokens;
+            if (s.size() < line_bytes) s += (s.empty() ? "" : " ") + token_summary(t);
+            at += t.size();
+        }
+        if (s.size() >= line_bytes) s = s.substr(0, line_bytes) + "... (" + std::to_string(tokens) + " tokens)";
+        return s;
+    };
+    std::string s;
+    const bool cut = lines.size() > lines_shown;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (cut && i == lines_shown - 2) {
+            s += "... (" + std::to_string(lines.size()) + " lines in all)\n";
+            i = lines.size() - 2;
+        }
+        s += line(lines[i]);
+        if (i + 1 < lines.size() || text.ends_with('\n')) s += '\n';
+    }
+    return s;
+}
+
+std::vector<finding> judge(const problem& pb, const bounds&, const workbench::entry& who, const std::vector<test>& tests) {
     workbench::scratch dir;
     runner::options opt;
     opt.cwd = dir.dir;
     opt.limit = std::chrono::minutes(2);
+    shown s = run_tests(pb, who, pointers(tests), opt);
+    if (s.whole) {
+        std::vector<finding> out(tests.size());
+        if (!out.empty()) out.back() = *s.whole;
+        return out;
+    }
+    return s.per;
+}
 
+summary run(problem& pb, const bounds& b, const options& o) {
     summary s;
-    // A program that is not built is left out, and so is one that a
-    // program which is not built measures.
-    std::vector<workbench::entry> hunted;
-    for (const workbench::entry& h : o.programs.empty() ? suite_entries(k.pb.programs) : o.programs) {
-        std::string missing;
-        for (const workbench::entry& p : run_set(k, h))
-            if (missing.empty() && !workbench::built(p)) missing = p.name;
-        if (missing.empty()) {
-            hunted.push_back(h);
-            s.hunted.push_back(h.name);
-            if (h.contestant) s.contestants.push_back(h);
-        } else {
-            s.left_out.push_back(missing == h.name ? h.name + " is not built (cmake --build build/release --target " +
-                                                         h.name + ")"
-                                                   : h.name + ", measured by " + missing + ", which is not built");
-        }
-    }
-    if (s.hunted.empty()) throw refusal{"nothing to hunt: " + s.left_out.front()};
-    // Every program hunted and what measures it, in the problem's order,
-    // then the contestants in theirs.
-    std::vector<workbench::entry> progs;
-    for (const std::string& p : k.pb.programs)
-        for (const workbench::entry& h : hunted) {
-            const auto set = run_set(k, h);
-            const bool in = std::any_of(set.begin(), set.end(), [&](const workbench::entry& e) { return e.name == p; });
-            const bool there = std::any_of(progs.begin(), progs.end(), [&](const workbench::entry& e) { return e.name == p; });
-            if (in && !there && !h.contestant) progs.push_back(workbench::suite_entry(p));
-        }
-    progs.insert(progs.end(), s.contestants.begin(), s.contestants.end());
-    // A program that cannot start stops the hunt before it starts.
-    run_all(progs, "0\n", opt);
-    k.prepare(opt);
-
-    std::vector<catch_of> caught;
-    std::set<std::pair<std::string, std::string>> seen;  // program and reason
-    // The test cases a program is given in one run: the whole batch, as
-    // long as its runs go well (a program of the suite's always).
-    std::vector<std::size_t> piece(progs.size(), k.batch());
-    std::vector<double> slowest(progs.size(), 0);  // seconds of its slowest run that went well
-    workloads::draw g(o.seed);
-    std::size_t index = 0;
-    // Both bounds must be met: the time, so that a fast machine searches on,
-    // and the count, so that a slow one still reaches the same test cases.
-    // The search's time is the loop's less what its catches took.
-    const auto search_start = clock::now();
-    clock::duration catching{0};
-    for (std::size_t batch = 0; batch == 0 || clock::now() < deadline || s.cases < o.cases; ++batch) {
-        const int level = static_cast<int>(batch / batches_per_level);
-        std::vector<std::string> tests;
-        for (std::size_t j = 0; j < k.batch(); ++j) {
-            tests.push_back(k.generate(g, index++, level));
-            s.largest = std::max(s.largest, k.scale(tests.back()));
-        }
-        const std::string input = batch_input(tests);
-        // Once a program is known to run over its time limit, the search
-        // stops its runs after ten times its slowest run that went well (50
-        // ms at least): a run that hangs then costs that, not the limit.
-        std::vector<workbench::entry> now = progs;
-        for (std::size_t i = 0; i < progs.size(); ++i)
-            if (progs[i].contestant && seen.count({progs[i].name, std::string(contestant::time)}))
-                now[i].limit = std::clamp(std::chrono::milliseconds(std::llround(10000 * slowest[i])),
-                                          std::chrono::milliseconds(50), progs[i].limit);
-        // One run of the batch for every program given it whole.
-        std::vector<workbench::entry> whole;
-        std::vector<std::size_t> at(progs.size(), progs.size());
-        for (std::size_t i = 0; i < progs.size(); ++i)
-            if (piece[i] >= tests.size()) {
-                at[i] = whole.size();
-                whole.push_back(now[i]);
-            }
-        std::vector<outcome> runs = run_all(whole, input, opt);
-        const auto found = k.measure(input, runs);
-        for (std::size_t i = 0; i < progs.size(); ++i) {
-            const workbench::entry& who = progs[i];
-            const bool is_hunted = index_of(s.hunted, who.name) < s.hunted.size();
-            // What the batch's run showed; the faults of a whole run pinned on
-            // their test cases (one over the time limit only while it is not
-            // known yet).
-            const bool in_whole = at[i] < whole.size();
-            std::vector<finding> column;
-            if (in_whole)
-                for (const auto& per_run : found) column.push_back(per_run[at[i]]);
-            if (!in_whole || whole_fault(column)) {
-                pinning pins(k, now[i], tests, opt, nullptr,
-                             [&](const finding& f) { return is_hunted && !seen.count({who.name, f.reason}); });
-                if (in_whole) {
-                    pins.take(0, tests.size(), column, runs[at[i]]);
-                    piece[i] = tests.size() / 2;
-                } else {
-                    piece[i] = pins.run_in_parts(piece[i], tests.size());
-                }
-                slowest[i] = std::max(slowest[i], pins.slowest_clean);
-                column = std::move(pins.out);
-            } else {
-                slowest[i] = std::max(slowest[i], runs[at[i]].r.seconds);
-            }
-            for (std::size_t c = 0; c < tests.size(); ++c) {
-                const finding& f = column[c];
-                if (!f.found() || f.chance) continue;
-                if ((!f.fault && !is_hunted) || seen.count({who.name, f.reason})) continue;
-                if (o.watch) o.watch->shrinking = true;
-                // Its time is the catch's wherever it ends.
-                struct timed {
-                    clock::time_point from;
-                    clock::duration& into;
-                    ~timed() { into += clock::now() - from; }
-                } timing{clock::now(), catching};
-                std::optional<catch_of> one =
-                    caught_on(k, who, f, tests[c], s.cases + c + 1, caught.size() + s.faults.size() + 1, opt);
-                if (!one) {
-                    ++s.dropped;
-                    continue;
-                }
-                seen.insert({who.name, f.reason});
-                (f.fault ? s.faults : caught).push_back(std::move(*one));
-                if (o.watch) ++o.watch->found;
-            }
-        }
-        s.cases += tests.size();
-        s.searching = std::chrono::duration<double>(clock::now() - search_start - catching).count();
-        if (o.watch) {
-            o.watch->cases = s.cases;
-            o.watch->searching = s.searching;
-            o.watch->shrinking = false;
-        }
-    }
-    for (const workbench::entry& p : everyone(k, s))
-        for (catch_of& c : caught)
-            if (c.program == p.name) s.catches.push_back(std::move(c));
-    if (!o.out.empty())
-        kill_set(k, s.catches, opt, "hunt " + std::string(k.pb.name) + ", seed " + std::to_string(o.seed), s);
-    s.seconds = std::chrono::duration<double>(clock::now() - start).count();
+    hunter h(pb, b, o, s);
+    h.run();
     return s;
 }
 
-std::string report(const kind& k, const options& o, const summary& s) {
-    // The rate is the search's own: shrinking and the kill set take time
-    // that tries no test case.
-    char rate[96];
-    std::snprintf(rate, sizeof rate, "%.1f s, %.1f s of it searching (%.0f a second)", s.seconds, s.searching,
-                  static_cast<double>(s.cases) / std::max(s.searching, 1e-3));
-    std::string r = "hunt " + std::string(k.pb.name) + ", seed " + std::to_string(o.seed) + ": " +
-                    plural(s.cases, "test case", "test cases") + " in " + rate + ", " + std::string(k.scale_name()) +
+std::string report(const problem& pb, const bounds& b, const options& o, const summary& s) {
+    char rate[160];
+    std::snprintf(rate, sizeof rate, "%.1f s, %.1f s of it searching (%.0f a second on %zu %s), %.1f s shrinking", s.seconds,
+                  s.searching, static_cast<double>(s.cases) / std::max(s.searching, 1e-3), s.jobs, s.jobs == 1 ? "job" : "jobs",
+                  s.shrinking);
+    std::string r = "hunt " + std::string(pb.name) + ", seed " + std::to_string(o.seed) + ": " +
+                    plural(s.cases, "test case", "test cases") + " in " + rate + ", " + std::string(pb.table[0].name) +
                     " up to " + std::to_string(s.largest) + "\n";
+    r += "Within: " + b.text() + (b.wide() ? " (and the wider inputs the suite's programs take)" : "") + "\n";
+    if (s.stopped_by) {
+        const char* name = sigabbrev_np(s.stopped_by);
+        r += "Stopped by " + (name ? "SIG" + std::string(name) : "signal " + std::to_string(s.stopped_by)) + ": what was found so far\n";
+    }
     for (const std::string& l : s.left_out) r += "Left out: " + l + "\n";
     for (const workbench::entry& e : s.contestants) {
         char limits[96];
         std::snprintf(limits, sizeof limits, "each run within %g s and %zu MiB of address space",
                       static_cast<double>(e.limit.count()) / 1000, e.address_space >> 20);
-        r += "From outside the suite: " + e.name + " (" + e.path + "), " + limits + "\n";
+        r += "From outside the suite: " + e.name + " (" + workbench::quoted_path(e.path) + "), " + limits + "\n";
     }
     auto block = [&](const catch_of& c, std::string_view head) {
-        std::string b(1, '\n');
-        b.append(head).append(c.program).append(": ").append(c.f.reason).append("\n");
-        b += "  found at test case " + std::to_string(c.tried) + " (" + k.size(c.found) + "), shrunk in " +
-             plural(c.steps, "step", "steps") + " (" + plural(c.candidates, "test case", "test cases") + " tried) to " +
-             k.size(c.shrunk) + ":\n";
-        b += indented(one_case(c.shrunk), "    ");
-        b += "  answers:\n";
+        std::string bl(1, '\n');
+        bl.append(head).append(c.program).append(": ").append(c.f.reason).append("\n");
+        const test& found = c.found.back();
+        bl += "  found at test case " + std::to_string(c.tried) + " (" + pb.size(*found.solved) + ")";
+        const std::string sizes = c.shrunk.size() == 1 ? pb.size(*c.shrunk[0].solved) : plural(c.shrunk.size(), "test case", "test cases");
+        if (!c.steady())
+            bl += ", not shrunk: it showed on " + std::to_string(c.shows) + " of " + std::to_string(c.runs) + " runs of this input alone";
+        else if (!c.shrunk_steady)
+            bl += ", not shrunk: the smaller inputs showed it only now and then";
+        else
+            bl += ", shrunk in " + plural(c.steps, "step", "steps") + " (" + plural(c.candidates, "input", "inputs") + " tried) to " + sizes;
+        bl += c.shrunk.size() > 1 ? ":\n  it needs " + plural(c.shrunk.size(), "test case", "test cases") + ", and shows on test case " +
+                                        std::to_string(c.at + 1) + ":\n"
+                                  : ":\n";
+        bl += indented(escaped(summarised(texts(c.shrunk))), "    ");
+        bl += "  answers:\n";
         std::size_t w = 0;
         for (const std::string& p : c.answered_by) w = std::max(w, p.size());
         for (std::size_t i = 0; i < c.answers.size() && i < c.answered_by.size(); ++i)
-            b += "    " + c.answered_by[i] + std::string(w + 2 - c.answered_by[i].size(), ' ') + c.answers[i] + "\n";
-        b += "  exact answer: " + c.exact + "\n";
-        if (!c.steady) b += "  (it did not show on every run of the shrunk test case alone)\n";
-        return b;
+            bl += "    " + c.answered_by[i] + std::string(w + 2 - c.answered_by[i].size(), ' ') + c.answers[i] + "\n";
+        bl += "  exact answer: " + c.exact + "\n";
+        if (!c.complete) bl += "  (not fully shrunk: " + std::string(s.stopped_by ? "the hunt was asked to end" : "its time for shrinking ran out") + ")\n";
+        return bl;
     };
     for (const catch_of& c : s.catches) r += block(c, "");
     for (const catch_of& c : s.faults) r += block(c, "FAULT of the suite: ");
     std::vector<std::string> nothing;
     for (const std::string& p : s.hunted) {
-        const bool any = std::any_of(s.catches.begin(), s.catches.end(), [&](const catch_of& c) { return c.program == p; }) ||
-                         std::any_of(s.faults.begin(), s.faults.end(), [&](const catch_of& c) { return c.program == p; });
-        if (!any) nothing.push_back(p);
+        auto of = [&](const catch_of& c) { return c.program == p; };
+        if (std::none_of(s.catches.begin(), s.catches.end(), of) && std::none_of(s.faults.begin(), s.faults.end(), of))
+            nothing.push_back(p);
     }
     if (!nothing.empty()) {
         r += "\nNothing found within the time:\n";
         for (const std::string& p : nothing) {
-            const bool theirs = std::any_of(s.contestants.begin(), s.contestants.end(),
-                                            [&](const workbench::entry& e) { return e.name == p; });
+            const bool theirs = std::any_of(s.contestants.begin(), s.contestants.end(), [&](const workbench::entry& e) { return e.name == p; });
             r += "  " + p + ": no difference in " + plural(s.cases, "test case", "test cases") +
-                 (theirs ? " from the exact answer" : k.exact(p) ? " (exact)" : "") + "\n";
+                 (theirs ? " from the exact answer" : pb.exact_program(p) ? " (exact)" : "") + "\n";
         }
     }
     if (s.dropped)
-        r += "\n" + plural(s.dropped, "shrunk test case was", "shrunk test cases were") +
-             " dropped: they did not differ on every run.\n";
+        r += "\n" + plural(s.dropped, "finding of the suite's programs was", "findings of the suite's programs were") +
+             " dropped: they did not show on every run.\n";
     if (!o.out.empty()) {
         const bool drawn = std::any_of(s.files.begin(), s.files.end(), [](const auto& f) { return f.first.ends_with(".dot"); });
         r += "\nKill set " + std::string(s.written ? "in " : "for ") + o.out + (s.written ? "" : ", not written") + ": " +
              plural(s.kill_cases, "test case", "test cases") +
              (s.kill_cases == 0 ? " (kill-set.in, kill-set.ans): nothing was found.\n"
-              : drawn ? " (kill-set.in, kill-set.ans, and PROGRAM.in and PROGRAM.dot for each program above).\n"
-                      : " (kill-set.in, kill-set.ans, and PROGRAM.in for each program above).\n");
+              : drawn           ? " (kill-set.in, kill-set.ans, and PROGRAM.in and PROGRAM.dot for each program above).\n"
+                                : " (kill-set.in, kill-set.ans, and PROGRAM.in for each program above).\n");
         r += s.kill;
     }
     return r;
@@ -690,29 +989,29 @@ std::string command_line(const std::vector<std::string>& words) {
         for (char c : w) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
         s += (s.empty() ? "" : " ") + (plain ? w : q + "'");
     }
-    return s;
+    return escaped(s);
 }
 
-int hunt_and_report(kind& k, const options& o, const std::vector<std::string>& command,
+int hunt_and_report(problem& pb, const bounds& b, const options& o, const std::vector<std::string>& command,
                     const std::function<std::string(double)>& line) {
     std::optional<out_dir> dir;
     if (!o.out.empty())
-        dir.emplace(o.out, "hunt " + std::string(k.pb.name) + ", seed " + std::to_string(o.seed) + "\ncommand: " +
-                               command_line(command) + "\n");
+        dir.emplace(o.out, "hunt " + std::string(pb.name) + ", seed " + std::to_string(o.seed) + "\ncommand: " + command_line(command) +
+                               "\nwithin: " + b.text() + "\n");
     summary s;
     {
         // The progress line is erased before the report.
         std::optional<workbench::progress> shown;
         if (line) shown.emplace(line);
-        s = run(k, o);
+        s = run(pb, b, o);
     }
     std::optional<refusal> failed;
     if (dir) {
         // What a hunt of this problem may have written before.
         std::vector<std::string> same_problem = {"kill-set.in", "kill-set.ans"};
-        for (const std::string& p : k.pb.programs) {
+        for (const std::string& p : pb.programs) {
             same_problem.push_back(p + ".in");
-            if (k.draws()) same_problem.push_back(p + ".dot");
+            same_problem.push_back(p + ".dot");
         }
         try {
             dir->write(s.files, same_problem);
@@ -721,9 +1020,15 @@ int hunt_and_report(kind& k, const options& o, const std::vector<std::string>& c
             failed = e;  // the report first: the search is not lost with the files
         }
     }
-    frame::out.str(report(k, o, s));
+    frame::out.str(report(pb, b, o, s));
     frame::out.flush();
     if (failed) throw *failed;
+    if (s.stopped_by) {
+        const char* name = sigabbrev_np(s.stopped_by);
+        frame::detail::write_all(2, "hunt: stopped by " + (name ? "SIG" + std::string(name) : "signal " + std::to_string(s.stopped_by)) +
+                                        "; the report holds what was found\n");
+        return 128 + s.stopped_by;
+    }
     return 0;
 }
 

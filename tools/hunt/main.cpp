@@ -1,23 +1,29 @@
 // hunt: the smallest test cases on which each method of a problem parts
-// from the exact answer, found at random, shrunk, and gathered into a kill
-// set.
+// from the exact answer, or on which a program of one's own is wrong,
+// found at random within the format's constraints, shrunk, and gathered
+// into a kill set.
 //
 //   hunt PROBLEM [--program P]... [--seconds T] [--cases N] [--seed S] [--out DIR]
+//        [--bound NAME=MIN..MAX]... [--wider] [--jobs N] [--shrink-seconds T] [--first]
 //        [--limit SECONDS] [--memory MIB]
 //   hunt --programs PROBLEM   (the programs of PROBLEM, one a line)
-//   hunt --help
+//   hunt --help [PROBLEM]
 //
 // Options and operands in any order.
+#include <sched.h>
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "frame/frame.hpp"
 #include "hunt.hpp"
+#include "interrupt.hpp"
 #include "options.hpp"
 #include "progress.hpp"
 
@@ -25,10 +31,11 @@ namespace {
 
 constexpr std::string_view help =
     "usage: hunt PROBLEM [--program P]... [--seconds T] [--cases N] [--seed S] [--out DIR]\n"
+    "            [--bound NAME=MIN..MAX]... [--wider] [--jobs N] [--shrink-seconds T] [--first]\n"
     "            [--limit SECONDS] [--memory MIB]\n"
     "       hunt --programs PROBLEM\n"
     "\n"
-    "Tries random test cases of PROBLEM (graph_jumps, permutation,\n"
+    "Tries random valid test cases of PROBLEM (graph_jumps, permutation,\n"
     "letter_collapse, top_solvers) on its programs until the time is up and at\n"
     "least N of them were tried, shrinks the first one on which each program\n"
     "parts from the exact answer, and reports them.\n"
@@ -36,6 +43,11 @@ constexpr std::string_view help =
     "  --program P   hunt only P: a program of PROBLEM, or a path (with a slash)\n"
     "                to a program of your own, judged against the exact answer;\n"
     "                again for more\n"
+    "  --bound NAME=MIN..MAX  draw NAME only within MIN..MAX, inside the format's\n"
+    "                range (hunt --help PROBLEM names them); again for more\n"
+    "  --wider       also the wider inputs that the suite's programs take (a\n"
+    "                length that is not the word's, n = 0); the default when only\n"
+    "                programs of the suite are hunted\n"
     "  --limit SECONDS  a run of a program given by its path is stopped after\n"
     "                SECONDS, above 0 and at most 2000000 (default 2)\n"
     "  --memory MIB  its address space, 1 to 1048576 MiB (default 1024)\n"
@@ -44,17 +56,22 @@ constexpr std::string_view help =
     "                1000000000 (default 0); the search stops once both the\n"
     "                time is up and N test cases were tried\n"
     "  --seed S      the seed of the test cases, 0 to 2^64 - 1 (default 1)\n"
+    "  --jobs N      judge N batches at once, 1 to 1024 (default: the cores hunt\n"
+    "                may use); the findings are the same for any N\n"
+    "  --shrink-seconds T  shrink each finding for T seconds at most (default\n"
+    "                half of --seconds, 2 at least)\n"
+    "  --first       stop searching once every program hunted has a finding\n"
     "  --out DIR     write DIR/PROGRAM.in for every program found to differ\n"
     "                (and DIR/PROGRAM.dot, a drawing of a graph), DIR/kill-set.in\n"
     "                with all of them and DIR/kill-set.ans\n"
     "  --programs    list the programs of PROBLEM, one a line, and run none\n"
-    "  --help, -h    this text\n"
+    "  --help, -h    this text; with PROBLEM, also its quantities\n"
     "  --version     the suite's version\n"
     "\n"
     "Manual: docs/hunt.md.\n";
 
 // Longest search: a day, or a billion test cases.
-constexpr std::int64_t max_seconds = 86400, max_cases = 1000000000;
+constexpr std::int64_t max_seconds = 86400, max_cases = 1000000000, max_jobs = 1024;
 
 std::uint64_t parse_seed(std::string_view t) {
     std::uint64_t s = 0;
@@ -64,24 +81,56 @@ std::uint64_t parse_seed(std::string_view t) {
     return s;
 }
 
+// The quantities of a problem named among `operands`, for --help.
+std::string quantities(const std::vector<std::string_view>& operands) {
+    std::string s;
+    for (const hunt::problem* pb : hunt::problems()) {
+        if (std::find(operands.begin(), operands.end(), pb->name) == operands.end()) continue;
+        s += "\nThe quantities of " + std::string(pb->name) + " (--bound NAME=MIN..MAX within its range):\n";
+        for (const hunt::quantity& q : pb->table) {
+            char row[160];
+            std::snprintf(row, sizeof row, "  %-12s %s, %lld..%lld\n", std::string(q.name).c_str(), std::string(q.what).c_str(),
+                          static_cast<long long>(q.lo), static_cast<long long>(q.hi));
+            s += row;
+        }
+    }
+    return s;
+}
+
+// The cores this process may run on.
+std::size_t cores() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<std::size_t>(std::max(1, CPU_COUNT(&set)));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 // The progress line: test cases tried, their rate while searching, what
-// was found, and the time against the time asked for.
-std::string line_of(const hunt::kind& k, const hunt::options& o, const hunt::under_way& w, double t) {
+// was found, and the time against the time asked for; or what is being
+// shrunk.
+std::string line_of(const hunt::problem& pb, const hunt::options& o, hunt::under_way& w, double t) {
     const std::size_t cases = w.cases;
-    char line[160];
-    std::snprintf(line, sizeof line, "hunt %s: %zu test cases, %.0f a second, %zu found, %.0f of %g s%s",
-                  std::string(k.pb.name).c_str(), cases, static_cast<double>(cases) / std::max(w.searching.load(), 1e-3),
-                  w.found.load(), t, o.seconds, w.shrinking ? ", shrinking" : "");
-    return line;
+    std::string shrinking;
+    {
+        const std::lock_guard l(w.lock);
+        shrinking = w.shrinking;
+    }
+    char line[200];
+    std::snprintf(line, sizeof line, "hunt %s: %zu cases, %.0f/s, %zu %s, %zu found, %.0f of %g s", std::string(pb.name).c_str(),
+                  cases, static_cast<double>(cases) / std::max(w.searching.load(), 1e-3), w.jobs, w.jobs == 1 ? "job" : "jobs",
+                  w.found.load(), t, o.seconds);
+    return shrinking.empty() ? line : "hunt " + std::string(pb.name) + ": shrinking " + shrinking;
 }
 
 int main_of(int argc, char** argv) {
+    workbench::interrupt::ask_first();
     workbench::command_line cl("hunt", help);
     cl.option("--program", true).option("--seconds").option("--cases").option("--seed").option("--out");
-    cl.option("--limit").option("--memory").flag("--programs");
+    cl.option("--limit").option("--memory").flag("--programs").option("--bound", true).flag("--wider");
+    cl.option("--jobs").option("--shrink-seconds").flag("--first");
+    cl.more_help(quantities);
     if (!cl.parse(argc, argv)) return 0;
     const std::string_view name = cl.operands({"PROBLEM"})[0];
-    const auto k = workbench::named_by_argument([&] { return hunt::kind_of(name); });
+    hunt::problem& pb = workbench::named_by_argument([&]() -> hunt::problem& { return hunt::find_problem(name); });
     hunt::options o;
     if (const auto v = cl.value("--seconds")) o.seconds = workbench::seconds("--seconds", *v, max_seconds);
     if (const auto v = cl.value("--cases"))
@@ -91,6 +140,10 @@ int main_of(int argc, char** argv) {
         if (v->empty()) throw workbench::usage_error{{"--out wants a directory"}};
         o.out = *v;
     }
+    if (const auto v = cl.value("--shrink-seconds")) o.shrink_seconds = workbench::seconds("--shrink-seconds", *v, max_seconds);
+    o.jobs = cores();
+    if (const auto v = cl.value("--jobs")) o.jobs = static_cast<std::size_t>(workbench::whole_number("--jobs", *v, 1, max_jobs));
+    o.first = cl.given("--first");
     // Programs of the problem by name, and programs of one's own by path.
     const std::vector<std::string_view> given = cl.values("--program");
     const bool paths = std::any_of(given.begin(), given.end(), [](std::string_view v) { return v.find('/') != v.npos; });
@@ -102,28 +155,32 @@ int main_of(int argc, char** argv) {
     const std::int64_t mib = workbench::memory_option(cl, paths);
     std::vector<std::string> taken;
     for (const std::string_view v : given) {
-        const auto& ps = k->pb.programs;
+        const auto& ps = pb.programs;
         if (std::count(given.begin(), given.end(), v) > 1)
             throw workbench::usage_error{{"--program " + workbench::quoted_path(v) + " given twice"}};
         if (v.find('/') != v.npos) {
             o.programs.push_back(workbench::contestant_entry("--program", v, limit, mib, taken));
         } else {
             if (std::find(ps.begin(), ps.end(), v) == ps.end())
-                throw workbench::usage_error{{"--program wants a program of " + std::string(k->pb.name) + " (" +
-                                              workbench::listed(ps) + ") or a path with a slash, found " + frame::quote(v)}};
+                throw workbench::usage_error{{"--program wants a program of " + std::string(pb.name) + " (" + workbench::listed(ps) +
+                                              ") or a path with a slash, found " + frame::quote(v)}};
             o.programs.push_back(workbench::suite_entry(v));
         }
         taken.push_back(o.programs.back().name);
     }
+    // A program from outside the suite sees only what the format promises,
+    // unless --wider says otherwise.
+    hunt::bounds b(pb.table, cl.given("--wider") || !paths);
+    for (const std::string_view spec : cl.values("--bound")) b.narrow(spec);
     if (cl.given("--programs")) {
-        for (const std::string& p : k->pb.programs) frame::out.str(p + "\n");
+        for (const std::string& p : pb.programs) frame::out.str(p + "\n");
         frame::out.flush();
         return 0;
     }
     hunt::under_way watch;
     o.watch = &watch;
-    return hunt::hunt_and_report(*k, o, std::vector<std::string>(argv, argv + argc),
-                                 [&](double t) { return line_of(*k, o, watch, t); });
+    return hunt::hunt_and_report(pb, b, o, std::vector<std::string>(argv, argv + argc),
+                                 [&](double t) { return line_of(pb, o, watch, t); });
 }
 
 }  // namespace

@@ -170,13 +170,15 @@ line_judgement judge_line(const method* m, const test_case& g, std::string_view 
     j.kind = line_judgement::differ;
     j.got = got[j.first];
     j.want = exact[j.first];
+    if (m) {
+        j.capped = true;
+        for (std::size_t v = 0; v < got.size() && j.capped; ++v) j.capped = got[v] == std::min(exact[v], m->none);
+    }
     if (m && !m->reason.empty()) {
         const auto [lo, hi] = range_of(*m, g);
         j.lowest_exact = lo == exact;
         j.explained = true;
         for (std::size_t v = 0; v < got.size() && j.explained; ++v) j.explained = lo[v] <= got[v] && got[v] <= hi[v];
-        j.capped = true;
-        for (std::size_t v = 0; v < got.size() && j.capped; ++v) j.capped = got[v] == std::min(exact[v], m->none);
     }
     return j;
 }

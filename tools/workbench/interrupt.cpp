@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -35,6 +36,8 @@ held_paths& held() {
 }
 
 std::string tool_name;
+std::atomic<bool> ask_mode{false};
+std::atomic<int> asked_by{0};
 
 sigset_t taken() {
     sigset_t s;
@@ -63,6 +66,13 @@ std::unique_lock<std::mutex> unless_leaving() {
 [[noreturn]] void watch(sigset_t set) {
     int sig = 0;
     while (sigwait(&set, &sig) != 0) {
+    }
+    if (ask_mode && asked_by == 0 && sig != SIGHUP) {
+        // The first signal only asks; the tool reports and ends itself.
+        asked_by = sig;
+        runner::stop_all();
+        while (sigwait(&set, &sig) != 0) {
+        }
     }
     {
         std::unique_lock h(held().lock);
@@ -111,6 +121,10 @@ void install(std::string_view tool) {
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
     std::thread(watch, set).detach();
 }
+
+void ask_first() { ask_mode = true; }
+
+int asked() { return asked_by; }
 
 void done() {
     const auto h = unless_leaving();

@@ -18,6 +18,16 @@ namespace workbench::interrupt {
 // thing in main, before any other thread is made.
 void install(std::string_view tool);
 
+// For a tool that ends with what it has (the hunt, which reports what it
+// found): the first SIGINT or SIGTERM only asks it to end (a SIGHUP, whose
+// terminal is gone, takes the way out at once). Every program
+// running is killed and none starts any more, and the tool says its last
+// word itself; a second signal takes the way out above. Called once, after
+// install().
+void ask_first();
+// The signal that asked the tool to end, or 0.
+int asked();
+
 // Called as the tool ends of itself, after its last word: a signal after
 // this is left to the normal end. When the way out has begun already, waits
 // here for it to end the process instead, so that a failure it caused (a

@@ -30,6 +30,27 @@ std::string walk(std::string w) {
     return w;
 }
 
+std::string collapse(std::string_view word) {
+    auto code = [](char c) { return static_cast<int>(static_cast<signed char>(c)); };
+    std::string left;  // the cursor's character last
+    for (const char b : word) {
+        for (;;) {
+            if (left.empty()) {
+                left.push_back(b);  // the cursor stays at the start, on b
+                break;
+            }
+            const int a = code(left.back());
+            if (a + 1 == code(b)) break;  // b, the larger, goes
+            if (a != code(b) + 1) {
+                left.push_back(b);  // the cursor moves on to b
+                break;
+            }
+            left.pop_back();  // the cursor's character, the larger, goes, and the cursor steps back
+        }
+    }
+    return left;
+}
+
 std::string shown(std::string_view word) {
     constexpr std::size_t most = 60;
     if (word.size() <= most) return frame::quote(word);

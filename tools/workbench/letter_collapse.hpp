@@ -23,6 +23,12 @@ struct test_case {
 // as the format tells it: quadratic, a model and no method.
 std::string walk(std::string word);
 
+// The same as walk(word), in linear time: the characters left of the
+// cursor and the one under it as a stack, the rest of the word unread;
+// each character is pushed once and taken off at most once. For words
+// near the longest, whose walk is quadratic; the tests hold it to walk().
+std::string collapse(std::string_view word);
+
 // A contestant's line against `walked`, what the walk leaves of the word:
 // that one word.
 check check_answer(std::string_view walked, std::string_view line);

@@ -71,7 +71,7 @@ bool command_line::parse(int argc, char** argv) {
         }
     }
     if (help || version) {
-        frame::out.str(help ? help_ : std::string(tool_) + " " SUITE_VERSION "\n");
+        frame::out.str(help ? std::string(help_) + (more_help_ ? more_help_(operands_) : "") : std::string(tool_) + " " SUITE_VERSION "\n");
         frame::out.flush();
         return false;
     }

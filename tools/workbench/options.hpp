@@ -3,6 +3,7 @@
 // in any order, and the checks of their values.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <optional>
@@ -32,6 +33,13 @@ public:
     // An option that takes none.
     command_line& flag(std::string_view name);
 
+    // What --help adds after the help, from the operands given beside it
+    // (a problem's own names, say).
+    command_line& more_help(std::function<std::string(const std::vector<std::string_view>&)> more) {
+        more_help_ = std::move(more);
+        return *this;
+    }
+
     // Reads the arguments; false when --help or --version was asked and is
     // answered. A usage_error for the first mistake otherwise.
     bool parse(int argc, char** argv);
@@ -60,6 +68,7 @@ private:
         bool repeated;
     };
     std::string_view tool_, help_;
+    std::function<std::string(const std::vector<std::string_view>&)> more_help_;
     std::map<std::string_view, kind_of_option, std::less<>> known_;
     std::map<std::string_view, std::vector<std::string_view>, std::less<>> values_;
     std::vector<std::string_view> operands_;

@@ -1,0 +1,177 @@
+#include "judge.hpp"
+
+#include <signal.h>
+#include <string.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "contestants.hpp"
+#include "interrupt.hpp"
+
+namespace hunt {
+
+test replay(const problem& pb, const bounds& b, const std::vector<u64>& values) {
+    source s(values);
+    test t;
+    pb.write(s, b, {}, t.text);
+    t.rec = s.take();
+    t.solved = pb.solve(t.text);
+    return t;
+}
+
+test fresh(const problem& pb, const bounds& b, std::size_t r, int level, workloads::draw& g) {
+    const std::string wanted = pb.regimes[r].make(g, level, b);
+    source s(g);
+    test t;
+    pb.write(s, b, wanted, t.text);
+    t.rec = s.take();
+    t.solved = pb.solve(t.text);
+    return t;
+}
+
+test from_text(const problem& pb, const bounds& b, std::string_view one) {
+    workloads::draw idle(0);
+    source s(idle);
+    test t;
+    pb.write(s, b, one, t.text);
+    if (workbench::tokens(t.text) == workbench::tokens(one)) {
+        t.rec = s.take();
+    } else {
+        t.text = one;
+        t.rec = {};
+    }
+    t.solved = pb.solve(t.text);
+    return t;
+}
+
+whole_run judge_run(const workbench::outcome& o, std::size_t t) {
+    whole_run w;
+    const workbench::checked_output c = workbench::checked_lines(o.r.out, t);
+    w.answered = c.lines.size();
+    if (o.r.timed_out) {
+        w.how = whole_run::time;
+        w.reason = contestant::time;
+    } else if (o.r.output_cut) {
+        w.how = whole_run::output;
+        w.reason = contestant::output;
+    } else if (o.r.signal != 0) {
+        w.how = whole_run::signal;
+        const char* name = sigabbrev_np(o.r.signal);
+        w.reason = "killed by " + (name ? "SIG" + std::string(name) : "signal " + std::to_string(o.r.signal));
+    } else if (o.r.status != 0) {
+        w.how = whole_run::status;
+        w.reason = "exit status " + std::to_string(o.r.status);
+    } else if (c.lines.size() < t) {
+        w.how = whole_run::missing;
+        w.reason = contestant::missing;
+    } else if (c.extra > 0) {
+        w.how = whole_run::extra;
+        w.reason = contestant::extra;
+    }
+    return w;
+}
+
+bool ended_badly(const finding& f) { return f.reason.starts_with("killed by") || f.reason.starts_with("exit status"); }
+
+bool is_whole(const finding& f) {
+    for (std::string_view r : {contestant::missing, contestant::extra, contestant::time, contestant::memory, contestant::output})
+        if (f.reason == r) return true;
+    return ended_badly(f);
+}
+
+std::string ending(const workbench::outcome& o) {
+    using workbench::outcome;
+    if (o.how == outcome::state::not_built) return "not built";
+    if (o.how == outcome::state::not_started) return "cannot start: " + o.why_not_started;
+    if (o.r.timed_out) return "stopped after " + std::to_string(std::lround(o.r.seconds)) + " s";
+    if (o.r.signal) return "ended by signal " + std::to_string(o.r.signal);
+    if (o.r.status == 0) return "exit 0 before every answer";
+    std::string_view e = o.r.err;
+    e = e.substr(0, e.find('\n'));
+    // "PROGRAM: test case K: WHAT (line L)" becomes "WHAT".
+    if (e.starts_with(o.program + ": ")) e.remove_prefix(o.program.size() + 2);
+    if (e.starts_with("test case ")) {
+        const std::size_t colon = e.find(": ");
+        if (colon != std::string_view::npos) e.remove_prefix(colon + 2);
+    }
+    if (const std::size_t at = e.rfind(" (line "); at != std::string_view::npos && e.ends_with(")")) e = e.substr(0, at);
+    return "exit " + std::to_string(o.r.status) + (e.empty() ? "" : ": " + std::string(e));
+}
+
+std::string trimmed(std::string_view line) {
+    while (line.ends_with(' ')) line.remove_suffix(1);
+    return std::string(line);
+}
+
+shown run_tests(const problem& pb, const workbench::entry& who, const std::vector<const test*>& tests,
+                const runner::options& opt) {
+    std::string input = std::to_string(tests.size()) + "\n";
+    for (const test* t : tests) input += t->text;
+    workbench::outcome o = workbench::run_one(who, input, opt);
+    if (workbench::interrupt::asked()) throw stopped{};
+    if (o.how == workbench::outcome::state::not_started)
+        throw workbench::refusal{"cannot start " + who.name + ": " + o.why_not_started};
+    if (o.how != workbench::outcome::state::ran)
+        throw workbench::refusal{who.name + " is not built (cmake --build build/release --target " + who.name + ")"};
+    return judge_run(pb, who, tests, std::move(o));
+}
+
+shown judge_run(const problem& pb, const workbench::entry& who, const std::vector<const test*>& tests, workbench::outcome o) {
+    shown s;
+    s.o = std::move(o);
+    const std::size_t n = tests.size();
+    s.per.assign(n, {});
+    if (who.contestant) {
+        const whole_run w = judge_run(s.o, n);
+        const workbench::checked_output c = workbench::checked_lines(s.o.r.out, n);
+        for (std::string_view l : c.lines) s.lines.emplace_back(l);
+        if (w.how != whole_run::well) {
+            s.whole = finding{w.reason};
+            return s;
+        }
+        for (std::size_t k = 0; k < n; ++k) {
+            const workbench::check x = pb.check(*tests[k]->solved, s.lines[k]);
+            if (x.kind != workbench::check::right)
+                s.per[k].reason = x.kind == workbench::check::wrong ? contestant::wrong : contestant::not_an_answer;
+        }
+        return s;
+    }
+    std::vector<const problem::solved*> sv;
+    for (const test* t : tests) sv.push_back(t->solved.get());
+    s.lines = pb.answers(s.o, sv);
+    for (std::size_t k = 0; k < s.lines.size() && k < n; ++k) s.per[k] = pb.judge(who.name, *sv[k], s.lines[k]);
+    // The first test case it did not answer, when it ended without.
+    if (s.lines.size() < n) s.per[s.lines.size()] = {"ended without answering: " + ending(s.o), true};
+    return s;
+}
+
+std::string contestant_answer(const problem& pb, const test& t, const workbench::outcome& o, const std::string* line,
+                              std::size_t cases) {
+    using workbench::outcome;
+    if (o.how != outcome::state::ran) return ending(o);
+    const whole_run w = judge_run(o, cases);
+    std::string_view err = o.r.err;
+    err = err.substr(0, std::min<std::size_t>(err.find('\n'), 200));
+    const std::string said = err.empty() ? "" : ": " + workbench::quoted_path(err);
+    char took[64];
+    std::snprintf(took, sizeof took, "%.2f s", o.r.seconds);
+    switch (w.how) {
+        case whole_run::time: return "stopped at the time limit, after " + std::string(took);
+        case whole_run::output: return "stopped where its output passed the bound, " + std::to_string(o.r.out.size()) + " bytes";
+        case whole_run::signal:
+        case whole_run::status: return w.reason + said;
+        case whole_run::missing: return "no line" + said;
+        case whole_run::extra: {
+            const std::size_t more = workbench::checked_lines(o.r.out, cases).extra;
+            return (line ? trimmed(*line) : "") + "  (and " + std::to_string(more) + (more == 1 ? " line" : " lines") + " more)";
+        }
+        case whole_run::well: break;
+    }
+    if (!line) return "no line";
+    const workbench::check x = pb.check(*t.solved, *line);
+    const std::string l = trimmed(*line);
+    return (l.empty() ? "(an empty line)" : l) + (x.kind == workbench::check::right ? "" : "  (" + workbench::check_text(x) + ")");
+}
+
+}  // namespace hunt
