@@ -3,6 +3,7 @@
 // files read back, and the blocks its report names.
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -81,6 +82,8 @@ inline runner::result hunt(const std::string& problem, const std::string& second
     runner::options opt;
     opt.args = {problem, "--seconds", seconds, "--cases", cases, "--seed", seed, "--out", dir};
     opt.args.insert(opt.args.end(), more.begin(), more.end());
+    // No store of findings unless the test names one: each hunt starts afresh.
+    if (std::find(more.begin(), more.end(), "--store") == more.end()) opt.args.push_back("--no-store");
     opt.limit = std::chrono::minutes(5);
     return runner::run(runner::program("hunt"), "", opt);
 }

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -129,6 +131,112 @@ TEST_P(Hunt, FindsShrinksAndKills) {
 
 INSTANTIATE_TEST_SUITE_P(Problems, Hunt, testing::ValuesIn(problems),
                          [](const testing::TestParamInfo<problem_case>& i) { return std::string(i.param.problem); });
+
+// The files hunt writes and its report, the figures of time aside, are the
+// same for any number of jobs: the batches come from the seed and their
+// index alone, a finding is the first in batch order, and of the
+// candidates of a shrink step the first in order that keeps it wins.
+TEST(Hunt, SameFilesForAnyNumberOfJobs) {
+    const struct {
+        const char* problem;
+        const char* contestant;  // in tests/contestants; null for the suite's programs alone
+        const char* cases;
+    } rows[] = {
+        {"graph_jumps", nullptr, "2000"},       {"graph_jumps", "jumps_int", "2000"},
+        {"permutation", nullptr, "3000"},       {"permutation", "permfix_no_spare", "3000"},
+        {"letter_collapse", nullptr, "3000"},   {"letter_collapse", "letters_unsigned", "6000"},
+        // The suite's exact program by its path: from outside the suite.
+        {"top_solvers", nullptr, "3000"},       {"top_solvers", "/topsolvers_table", "3000"},
+    };
+    // The report less its head line and the kill set's directory.
+    auto steady = [](std::string report, const std::string& dir) {
+        report.erase(0, report.find('\n'));
+        for (std::size_t at; (at = report.find(dir)) != std::string::npos;) report.replace(at, dir.size(), "DIR");
+        return report;
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.problem) + (row.contestant ? std::string(" with ") + row.contestant : ""));
+        std::vector<std::string> more;
+        if (row.contestant)
+            more = {"--program", row.contestant[0] == '/' ? runner::program(row.contestant + 1) : std::string(CONTESTANTS_DIR) + "/" + row.contestant};
+        std::string report[2];
+        std::map<std::string, std::string> files[2];
+        for (int k = 0; k < 2; ++k) {
+            hunt_run::temp_dir dir;
+            std::vector<std::string> args = more;
+            // Shrinking runs to its end however slowly: a shrink cut short by
+            // its time is cut at a point that depends on the speed.
+            args.insert(args.end(), {"--jobs", k == 0 ? "1" : "3", "--shrink-seconds", "600"});
+            const auto r = hunt_run::hunt(row.problem, "0.001", row.cases, "3", dir.path, args);
+            ASSERT_EQ(r.status, 0) << r.err;
+            report[k] = steady(r.out, dir.path);
+            for (const auto& f : std::filesystem::directory_iterator(dir.path))
+                if (f.path().filename() != "hunt.txt") files[k][f.path().filename().string()] = slurp(f.path().string());
+        }
+        EXPECT_EQ(report[0], report[1]);
+        EXPECT_EQ(files[0], files[1]);
+        EXPECT_TRUE(files[0].count("kill-set.in") && files[0].count("kill-set.ans"));
+    }
+}
+
+// A finding is kept in the store, replayed first by the next hunt of the
+// same program, and told to fail or pass by --replay; a stored input that
+// cannot be read costs a warning, one outside the bounds in force is
+// skipped and counted.
+TEST(Hunt, StoreKeepsReplaysAndTells) {
+    hunt_run::temp_dir dir, store, fixed;
+    const std::string program = std::string(CONTESTANTS_DIR) + "/jumps_int";
+    const std::vector<std::string> with_store = {"--program", program, "--store", store.path};
+    auto hunt = [&](const std::string& cases, std::vector<std::string> more = {}) {
+        std::vector<std::string> args = with_store;
+        args.insert(args.end(), more.begin(), more.end());
+        return hunt_run::hunt("graph_jumps", "0.001", cases, "1", dir.path, args);
+    };
+    const auto first = hunt("1000");
+    ASSERT_EQ(first.status, 0) << first.err;
+    const std::string kept_dir = store.path + "/graph_jumps/jumps_int";
+    std::vector<std::string> kept;
+    for (const auto& f : std::filesystem::directory_iterator(kept_dir)) kept.push_back(f.path().filename().string());
+    std::sort(kept.begin(), kept.end());
+    ASSERT_EQ(kept.size(), 2u);
+    ASSERT_TRUE(kept[0].ends_with(".in") && kept[1] == kept[0].substr(0, kept[0].size() - 3) + ".txt");
+    const std::string stored = kept_dir + "/" + kept[0];
+    EXPECT_EQ(slurp(stored), slurp(dir.path + "/jumps_int.in"));
+    EXPECT_NE(slurp(kept_dir + "/" + kept[1]).find("finding: wrong answer\n"), std::string::npos);
+
+    // The next hunt finds it before any search.
+    const auto again = hunt("0");
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_NE(again.out.find("Store " + store.path + ": 1 input replayed, 1 still fails\n"), std::string::npos) << again.out;
+    EXPECT_NE(again.out.find("  found in the store, " + stored + " (n = 2, m = 0)"), std::string::npos) << again.out;
+
+    const auto replay = hunt("0", {"--replay"});
+    EXPECT_EQ(replay.status, 1) << replay.err;
+    EXPECT_NE(replay.out.find("  jumps_int: " + stored + ": still fails: wrong answer\n"), std::string::npos) << replay.out;
+    // Mended (an exact solver under the same name), it passes what it failed.
+    std::filesystem::copy_file(std::string(CONTESTANTS_DIR) + "/jumps_matrix", fixed.path + "/jumps_int");
+    runner::options opt;
+    opt.args = {"graph_jumps", "--program", fixed.path + "/jumps_int", "--store", store.path, "--replay"};
+    const auto mended = runner::run(runner::program("hunt"), "", opt);
+    EXPECT_EQ(mended.status, 0) << mended.err;
+    EXPECT_NE(mended.out.find("  jumps_int: " + stored + ": now passes\n"), std::string::npos) << mended.out;
+    EXPECT_EQ(mended.err, "");
+
+    // Damaged and foreign files: a warning each, and the hunt goes on; an
+    // input outside the bounds in force is skipped and counted.
+    std::ofstream(kept_dir + "/damaged.in") << "1\n3 1\n0 0\n";
+    std::filesystem::create_symlink(stored, kept_dir + "/linked.in");
+    const auto damaged = hunt("0", {"--replay"});
+    EXPECT_EQ(damaged.status, 1);
+    EXPECT_NE(damaged.err.find("hunt: store file " + kept_dir + "/damaged.in skipped: test case 1: input ends inside the test case (line 3)\n"),
+              std::string::npos) << damaged.err;
+    EXPECT_NE(damaged.err.find("hunt: store file " + kept_dir + "/linked.in skipped: Too many levels of symbolic links\n"), std::string::npos)
+        << damaged.err;
+    EXPECT_EQ(std::count(damaged.err.begin(), damaged.err.end(), '\n'), 2) << damaged.err;
+    const auto narrow = hunt("0", {"--replay", "--bound", "price=0..1000"});
+    EXPECT_EQ(narrow.status, 0) << narrow.out;
+    EXPECT_NE(narrow.out.find("replayed: 0 inputs, 0 still fail, 1 skipped\n"), std::string::npos) << narrow.out;
+}
 
 // --cases keeps the search going past --seconds until that many test
 // cases were tried (a batch of logs is 500, far more than 0.01 s allows

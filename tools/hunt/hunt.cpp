@@ -23,6 +23,7 @@
 #include "interrupt.hpp"
 #include "out_dir.hpp"
 #include "progress.hpp"
+#include "store.hpp"
 
 namespace hunt {
 namespace {
@@ -148,7 +149,11 @@ public:
             if (workbench::interrupt::asked()) throw stopped{};
             slowest_ = std::vector<std::atomic<double>>(progs_.size());
             timed_ = std::vector<std::atomic<bool>>(progs_.size());
-            search();
+            if (!o_.store.empty()) {
+                store_.emplace(o_.store, std::string(pb_.name), [this](const std::string& l) { warn(l); });
+                replay_store(o_.replay);
+            }
+            if (!o_.replay) search();
         } catch (const stopped&) {
             s_.stopped_by = workbench::interrupt::asked();
         }
@@ -538,7 +543,7 @@ private:
     // record, until neither makes it smaller or the time is up.
     void shrink(std::size_t i, const finding& f, std::vector<test>& seq, catch_of& c) {
         const auto t0 = clock::now();
-        const double budget = o_.shrink_seconds > 0 ? o_.shrink_seconds : std::max(2.0, o_.seconds / 2);
+        const double budget = o_.shrink_seconds > 0 ? o_.shrink_seconds : std::max(10.0, o_.seconds / 2);
         const auto until = t0 + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(budget));
         const std::string label = progs_[i].name + ": " + pb_.size(*seq.back().solved) + " -> ";
         shrinking(label + pb_.size(*seq.back().solved));
@@ -582,7 +587,8 @@ private:
     // in its run: alone, or with them when it needs them; confirmed on runs
     // of its own, shrunk, confirmed again. A suite program's finding that
     // does not show on every run depends on chance, and is dropped.
-    void catch_one(std::size_t i, finding f, const test& t, std::vector<test> before, std::size_t tried) {
+    void catch_one(std::size_t i, finding f, const test& t, std::vector<test> before, std::size_t tried,
+                   const std::string& from_store = {}) {
         const workbench::entry& e = progs_[i];
         if (o_.watch) {
             const std::lock_guard l(o_.watch->lock);
@@ -623,9 +629,21 @@ private:
         c.contestant = e.contestant;
         c.f = f;
         c.tried = tried;
+        c.from_store = from_store;
         c.found = seq;
         c.runs = runs;
         c.shows = confirm(i, f, seq, runs, example);
+        // One that shows now and then may have missed its run alone: the
+        // test case alone is kept when it shows as often.
+        if (c.shows < runs && seq.size() > 1) {
+            shown alone;
+            const std::size_t n = confirm(i, f, {t}, runs, alone);
+            if (n > 0 && n >= c.shows) {
+                c.found = seq = {t};
+                c.shows = n;
+                example = std::move(alone);
+            }
+        }
         if (c.shows < runs && !e.contestant && !f.fault) {
             ++s_.dropped;
             return;
@@ -651,8 +669,62 @@ private:
             }
         }
         finish(i, c, example, true);
+        if (store_ && c.steady() && c.shrunk_steady)
+            store_->keep(e.name, texts(c.shrunk),
+                         "problem: " + std::string(pb_.name) + "\nprogram: " + e.name + "\nfinding: " + c.f.reason + "\nwithin: " + b_.text() +
+                             (b_.wide() ? " (and the wider inputs the suite's programs take)" : "") + "\nfound by: hunt " +
+                             std::string(pb_.name) + ", seed " + std::to_string(o_.seed) + "\n");
         caught_.push_back(std::move(c));
         if (o_.watch) ++o_.watch->found;
+    }
+
+    // --- The store ----------------------------------------------------------
+
+    // Replays every program's stored inputs, those within the bounds in
+    // force: each one that still shows a finding is caught as the search's
+    // are, before any search. With `only`, nothing more: each stored input
+    // is said to fail or pass.
+    void replay_store(bool only) {
+        for (std::size_t i = 0; i < progs_.size(); ++i) {
+            const workbench::entry& e = progs_[i];
+            for (const store::entry& stored : store_->inputs(e.name)) {
+                std::vector<test> seq;
+                // One that cannot be read is damaged or no input at all; one
+                // that breaks the bounds in force is no test case of this hunt.
+                if (const std::string why = pb_.validate(stored.input, bounds(pb_.table, true)); !why.empty()) {
+                    warn("store file " + stored.path + " skipped: " + why);
+                    continue;
+                }
+                const std::vector<std::string> ones = pb_.split(stored.input);
+                if (const std::string why = pb_.validate(stored.input, b_); !why.empty()) {
+                    ++s_.store_skipped;
+                    s_.replayed.push_back({stored.path, e.name, "skipped: outside the bounds in force (" + why + ")", false, true});
+                    continue;
+                }
+                for (const std::string& one : ones) seq.push_back(from_text(pb_, b_, one));
+                if (seq.empty()) continue;
+                if (!e.contestant && std::any_of(seq.begin(), seq.end(), [&](const test& t) { return !pb_.within(e.name, *t.solved); })) {
+                    ++s_.store_skipped;
+                    s_.replayed.push_back({stored.path, e.name, "skipped: beyond what the program reads", false, true});
+                    continue;
+                }
+                const shown s = run_tests(pb_, e, pointers(seq), at(0));
+                std::optional<finding> f = s.whole;
+                for (const finding& x : s.per)
+                    if (!f && x.found() && !x.chance) f = x;
+                ++s_.store_replayed;
+                s_.replayed.push_back({stored.path, e.name, f ? "still fails: " + f->reason : "now passes", f.has_value(), false});
+                if (!f || only || seen_.count({e.name, f->reason})) continue;
+                const test last = seq.back();
+                seq.pop_back();
+                catch_one(i, *f, last, std::move(seq), 0, stored.path);
+            }
+        }
+    }
+
+    void warn(const std::string& line) {
+        const std::lock_guard l(warn_lock_);
+        frame::detail::write_all(2, "hunt: " + escaped(line) + "\n");
     }
 
     // The answers to the test case that shows the finding, its exact answer
@@ -747,19 +819,21 @@ private:
             s_.kill = "  not run: the hunt was asked to end\n";
             return;
         }
-        std::vector<std::string> fail, pass, missed, unfound, wrong;
+        std::vector<std::string> fail, pass, missed, unfound, now_and_then, wrong;
         for (std::size_t i = 0; i < progs_.size(); ++i) {
             const workbench::entry& e = progs_[i];
-            const bool found = std::any_of(all.begin(), all.end(), [&](const catch_of* c) { return c->program == e.name; });
-            (passes[i] ? pass : fail).push_back(e.name);
-            if (e.contestant) {
-                if (passes[i] && found) unfound.push_back(e.name);
-                continue;
+            auto mine = [&](const catch_of* c) { return c->program == e.name; };
+            const bool found = std::any_of(all.begin(), all.end(), mine);
+            const bool steady = std::any_of(all.begin(), all.end(), [&](const catch_of* c) { return mine(c) && c->steady(); });
+            if (!passes[i]) {
+                fail.push_back(e.name);
+            } else if (!found) {
+                pass.push_back(e.name);
+                if (!e.contestant && !pb_.exact_program(e.name)) missed.push_back(e.name);
+            } else {
+                (steady ? unfound : now_and_then).push_back(e.name);
             }
-            const bool exact = pb_.exact_program(e.name);
-            if (passes[i] && !exact && !found) missed.push_back(e.name);
-            if (passes[i] && !exact && found) unfound.push_back(e.name);
-            if (!passes[i] && exact) wrong.push_back(e.name);
+            if (!passes[i] && !e.contestant && pb_.exact_program(e.name) && !found) wrong.push_back(e.name);
         }
         std::string& k = s_.kill;
         if (!fail.empty()) k += "  fail it: " + listed(fail) + "\n";
@@ -767,6 +841,8 @@ private:
         if (!missed.empty()) k += "  not exact, yet pass it: " + listed(missed) + " (nothing was found for them)\n";
         if (!unfound.empty())
             k += "  found, yet pass it: " + listed(unfound) + " (what runs before their own test cases changes what they do; run NAME.in alone)\n";
+        if (!now_and_then.empty())
+            k += "  found now and then, and not on its run of it: " + listed(now_and_then) + "\n";
         if (!wrong.empty()) k += "  FAULT of the suite: exact, yet fail it: " + listed(wrong) + "\n";
     }
 
@@ -788,6 +864,8 @@ private:
     clock::time_point start_;
     double catching_ = 0;
     std::function<void()> pause_ = [] {}, resume_ = [] {};
+    std::optional<store> store_;
+    std::mutex warn_lock_;
 };
 
 // `text` with every line indented.
@@ -903,6 +981,17 @@ summary run(problem& pb, const bounds& b, const options& o) {
 }
 
 std::string report(const problem& pb, const bounds& b, const options& o, const summary& s) {
+    if (o.replay) {
+        std::size_t fails = 0;
+        for (const summary::replayed_input& x : s.replayed) fails += x.fails;
+        std::string r = "hunt " + std::string(pb.name) + ", the store " + escaped(o.store) + " replayed: " +
+                        plural(s.store_replayed, "input", "inputs") + ", " + std::to_string(fails) + (fails == 1 ? " still fails" : " still fail") +
+                        (s.store_skipped ? ", " + std::to_string(s.store_skipped) + " skipped" : "") + "\nWithin: " + b.text() + "\n";
+        for (const summary::replayed_input& x : s.replayed) r += "  " + x.program + ": " + escaped(x.path) + ": " + escaped(x.what) + "\n";
+        if (s.replayed.empty()) r += "  nothing stored for " + listed(s.hunted) + "\n";
+        if (s.stopped_by) r += "Stopped before the end\n";
+        return r;
+    }
     char rate[160];
     std::snprintf(rate, sizeof rate, "%.1f s, %.1f s of it searching (%.0f a second on %zu %s), %.1f s shrinking", s.seconds,
                   s.searching, static_cast<double>(s.cases) / std::max(s.searching, 1e-3), s.jobs, s.jobs == 1 ? "job" : "jobs",
@@ -915,6 +1004,13 @@ std::string report(const problem& pb, const bounds& b, const options& o, const s
         const char* name = sigabbrev_np(s.stopped_by);
         r += "Stopped by " + (name ? "SIG" + std::string(name) : "signal " + std::to_string(s.stopped_by)) + ": what was found so far\n";
     }
+    if (!o.store.empty()) {
+        std::size_t fails = 0;
+        for (const summary::replayed_input& x : s.replayed) fails += x.fails;
+        r += "Store " + escaped(o.store) + ": " + plural(s.store_replayed, "input", "inputs") + " replayed, " + std::to_string(fails) +
+             (fails == 1 ? " still fails" : " still fail") +
+             (s.store_skipped ? ", " + std::to_string(s.store_skipped) + " skipped: outside the bounds in force" : "") + "\n";
+    }
     for (const std::string& l : s.left_out) r += "Left out: " + l + "\n";
     for (const workbench::entry& e : s.contestants) {
         char limits[96];
@@ -926,7 +1022,8 @@ std::string report(const problem& pb, const bounds& b, const options& o, const s
         std::string bl(1, '\n');
         bl.append(head).append(c.program).append(": ").append(c.f.reason).append("\n");
         const test& found = c.found.back();
-        bl += "  found at test case " + std::to_string(c.tried) + " (" + pb.size(*found.solved) + ")";
+        bl += c.from_store.empty() ? "  found at test case " + std::to_string(c.tried) + " (" + pb.size(*found.solved) + ")"
+                                   : "  found in the store, " + escaped(c.from_store) + " (" + pb.size(*found.solved) + ")";
         const std::string sizes = c.shrunk.size() == 1 ? pb.size(*c.shrunk[0].solved) : plural(c.shrunk.size(), "test case", "test cases");
         if (!c.steady())
             bl += ", not shrunk: it showed on " + std::to_string(c.shows) + " of " + std::to_string(c.runs) + " runs of this input alone";
@@ -934,9 +1031,12 @@ std::string report(const problem& pb, const bounds& b, const options& o, const s
             bl += ", not shrunk: the smaller inputs showed it only now and then";
         else
             bl += ", shrunk in " + plural(c.steps, "step", "steps") + " (" + plural(c.candidates, "input", "inputs") + " tried) to " + sizes;
-        bl += c.shrunk.size() > 1 ? ":\n  it needs " + plural(c.shrunk.size(), "test case", "test cases") + ", and shows on test case " +
-                                        std::to_string(c.at + 1) + ":\n"
-                                  : ":\n";
+        if (c.shrunk.size() == 1)
+            bl += ":\n";
+        else if (c.steady())
+            bl += ":\n  it needs " + plural(c.shrunk.size(), "test case", "test cases") + ", and shows on test case " + std::to_string(c.at + 1) + ":\n";
+        else
+            bl += ":\n  on test case " + std::to_string(c.at + 1) + " of a run of these " + std::to_string(c.shrunk.size()) + ":\n";
         bl += indented(escaped(summarised(texts(c.shrunk))), "    ");
         bl += "  answers:\n";
         std::size_t w = 0;
@@ -1023,6 +1123,8 @@ int hunt_and_report(problem& pb, const bounds& b, const options& o, const std::v
     frame::out.str(report(pb, b, o, s));
     frame::out.flush();
     if (failed) throw *failed;
+    if (o.replay && !s.stopped_by)
+        return std::any_of(s.replayed.begin(), s.replayed.end(), [](const summary::replayed_input& x) { return x.fails; }) ? 1 : 0;
     if (s.stopped_by) {
         const char* name = sigabbrev_np(s.stopped_by);
         frame::detail::write_all(2, "hunt: stopped by " + (name ? "SIG" + std::string(name) : "signal " + std::to_string(s.stopped_by)) +

@@ -40,9 +40,11 @@ struct options {
     std::size_t cases = 0;       // and until this many test cases were tried
     std::uint64_t seed = 1;
     std::string out;             // the directory of the kill set; empty: none
-    double shrink_seconds = 0;   // each finding's shrinking; 0: half of `seconds`, 2 s at least
+    double shrink_seconds = 0;   // each finding's shrinking; 0: half of `seconds`, 10 s at least
     bool first = false;          // stop once every program hunted has a finding
     std::size_t jobs = 1;        // batches and shrink steps judged at once
+    std::string store;           // the store of findings; empty: none
+    bool replay = false;         // only replay the stored inputs, and say of each whether it passes
 };
 
 // A finding: what a program showed, on the test cases as found and as
@@ -65,6 +67,7 @@ struct catch_of {
     std::vector<std::string> answered_by, answers;
     std::string exact;            // the exact answer to it
     std::string picture;          // drawn for Graphviz, where the problem draws
+    std::string from_store;       // the stored input it was replayed from; empty: found by the search
     bool steady() const { return shows == runs; }
 };
 
@@ -82,6 +85,13 @@ struct summary {
     std::size_t jobs = 1;
     std::vector<std::string> left_out;  // programs not hunted, each with why
     int stopped_by = 0;        // the signal that asked the hunt to end, or 0
+    // The stored inputs replayed, and those outside the bounds in force.
+    struct replayed_input {
+        std::string path, program, what;
+        bool fails = false, skipped = false;
+    };
+    std::vector<replayed_input> replayed;
+    std::size_t store_replayed = 0, store_skipped = 0;
     // With --out: the files to write (name, bytes), the kill set's size and
     // what every program hunted did on it, and whether the files were written.
     std::vector<std::pair<std::string, std::string>> files;

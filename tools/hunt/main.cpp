@@ -5,7 +5,7 @@
 //
 //   hunt PROBLEM [--program P]... [--seconds T] [--cases N] [--seed S] [--out DIR]
 //        [--bound NAME=MIN..MAX]... [--wider] [--jobs N] [--shrink-seconds T] [--first]
-//        [--limit SECONDS] [--memory MIB]
+//        [--store DIR | --no-store] [--replay] [--limit SECONDS] [--memory MIB]
 //   hunt --programs PROBLEM   (the programs of PROBLEM, one a line)
 //   hunt --help [PROBLEM]
 //
@@ -32,6 +32,7 @@ namespace {
 constexpr std::string_view help =
     "usage: hunt PROBLEM [--program P]... [--seconds T] [--cases N] [--seed S] [--out DIR]\n"
     "            [--bound NAME=MIN..MAX]... [--wider] [--jobs N] [--shrink-seconds T] [--first]\n"
+    "            [--store DIR | --no-store] [--replay]\n"
     "            [--limit SECONDS] [--memory MIB]\n"
     "       hunt --programs PROBLEM\n"
     "\n"
@@ -59,8 +60,13 @@ constexpr std::string_view help =
     "  --jobs N      judge N batches at once, 1 to 1024 (default: the cores hunt\n"
     "                may use); the findings are the same for any N\n"
     "  --shrink-seconds T  shrink each finding for T seconds at most (default\n"
-    "                half of --seconds, 2 at least)\n"
+    "                half of --seconds, 10 at least)\n"
     "  --first       stop searching once every program hunted has a finding\n"
+    "  --store DIR   keep every shrunk finding in DIR/PROBLEM/NAME/HASH.in, and\n"
+    "                replay them first the next time (default .hunt)\n"
+    "  --no-store    keep none and replay none\n"
+    "  --replay      only replay the stored inputs: exit 0 when each passes, 1\n"
+    "                otherwise\n"
     "  --out DIR     write DIR/PROGRAM.in for every program found to differ\n"
     "                (and DIR/PROGRAM.dot, a drawing of a graph), DIR/kill-set.in\n"
     "                with all of them and DIR/kill-set.ans\n"
@@ -126,7 +132,7 @@ int main_of(int argc, char** argv) {
     workbench::command_line cl("hunt", help);
     cl.option("--program", true).option("--seconds").option("--cases").option("--seed").option("--out");
     cl.option("--limit").option("--memory").flag("--programs").option("--bound", true).flag("--wider");
-    cl.option("--jobs").option("--shrink-seconds").flag("--first");
+    cl.option("--jobs").option("--shrink-seconds").flag("--first").option("--store").flag("--no-store").flag("--replay");
     cl.more_help(quantities);
     if (!cl.parse(argc, argv)) return 0;
     const std::string_view name = cl.operands({"PROBLEM"})[0];
@@ -144,6 +150,17 @@ int main_of(int argc, char** argv) {
     o.jobs = cores();
     if (const auto v = cl.value("--jobs")) o.jobs = static_cast<std::size_t>(workbench::whole_number("--jobs", *v, 1, max_jobs));
     o.first = cl.given("--first");
+    o.store = ".hunt";
+    if (cl.given("--no-store")) {
+        if (cl.given("--store")) throw workbench::usage_error{{"--store and --no-store cannot both be given"}};
+        if (cl.given("--replay")) throw workbench::usage_error{{"--replay wants a store, and --no-store says there is none"}};
+        o.store.clear();
+    }
+    if (const auto v = cl.value("--store")) {
+        if (v->empty()) throw workbench::usage_error{{"--store wants a directory"}};
+        o.store = *v;
+    }
+    o.replay = cl.given("--replay");
     // Programs of the problem by name, and programs of one's own by path.
     const std::vector<std::string_view> given = cl.values("--program");
     const bool paths = std::any_of(given.begin(), given.end(), [](std::string_view v) { return v.find('/') != v.npos; });

@@ -170,8 +170,9 @@ record shrink_record(record r, shrink_target& t, std::size_t window, shrink_coun
                     }
                     std::vector<std::vector<u64>> cands;
                     for (std::size_t k = at; k < std::min(edits.size(), at + window); ++k) cands.push_back(edits[k]());
-                    count.tried += cands.size();
                     const std::size_t won = t.first_keeping(cands);
+                    // Counted as one at a time would have: up to the winner.
+                    count.tried += std::min(cands.size(), won + 1);
                     if (won >= cands.size()) continue;
                     r = t.replay(cands[won]);
                     ++count.steps;
@@ -207,8 +208,8 @@ std::vector<std::size_t> shrink_list(std::size_t n,
             }
             const std::vector<std::vector<std::size_t>> w(cands.begin() + static_cast<std::ptrdiff_t>(at),
                                                           cands.begin() + static_cast<std::ptrdiff_t>(std::min(cands.size(), at + window)));
-            count.tried += w.size();
             const std::size_t won = first_keeping(w);
+            count.tried += std::min(w.size(), won + 1);
             if (won < w.size()) {
                 kept = w[won];
                 ++count.steps;
