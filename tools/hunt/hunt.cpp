@@ -452,10 +452,10 @@ private:
     // runs twice while one finding is shrunk.
     std::size_t first_showing(std::size_t i, const finding& f, const std::vector<std::vector<test>>& cands) {
         std::vector<char> yes(cands.size(), 0);
-        std::vector<std::string> keys(cands.size());
+        std::vector<std::size_t> keys(cands.size());
+        parallel(cands.size(), jobs_, [&](std::size_t k, std::size_t) { keys[k] = std::hash<std::string>{}(texts(cands[k])); });
         std::vector<std::size_t> todo;
         for (std::size_t k = 0; k < cands.size(); ++k) {
-            keys[k] = texts(cands[k]);
             const auto hit = known_.find(keys[k]);
             if (hit != known_.end())
                 yes[k] = hit->second;
@@ -511,12 +511,13 @@ private:
         }
 
         std::size_t first_keeping(const std::vector<std::vector<u64>>& window) override {
-            window_.clear();
+            // Drawn and read on every job, as they then run.
+            window_.assign(window.size(), {});
+            parallel(window.size(), h_.jobs_, [&](std::size_t k, std::size_t) { window_[k] = hunt::replay(h_.pb_, h_.b_, window[k]); });
             std::vector<std::vector<test>> cands;
-            for (const std::vector<u64>& v : window) {
-                window_.push_back(hunt::replay(h_.pb_, h_.b_, v));
+            for (const test& t : window_) {
                 cands.push_back(seq_);
-                cands.back()[j_] = window_.back();
+                cands.back()[j_] = t;
             }
             return h_.first_showing(prog_, f_, cands);
         }
@@ -860,7 +861,9 @@ private:
     std::vector<std::atomic<bool>> timed_;
     std::set<std::pair<std::string, std::string>> seen_;  // program and reason
     std::vector<catch_of> caught_;
-    std::unordered_map<std::string, char> known_;  // inputs of this shrink, and whether they showed it
+    // The inputs of this shrink, by the hash of their text, and whether
+    // they showed it.
+    std::unordered_map<std::size_t, char> known_;
     clock::time_point start_;
     double catching_ = 0;
     std::function<void()> pause_ = [] {}, resume_ = [] {};

@@ -25,7 +25,7 @@ namespace {
 constexpr std::size_t fine_limit = 4096;
 // A list longer than this loses no single item at a time, only chunks of
 // at least a 64th of it.
-constexpr std::size_t single_cut_limit = 1024;
+constexpr std::size_t single_cut_limit = 4096;
 constexpr std::size_t coarsest = 64;
 // At most this many distinct values are lowered together in one pass.
 constexpr std::size_t equal_groups = 32;
@@ -93,11 +93,18 @@ void cut_chunks(const context& c, std::vector<edit>& out) {
     }
 }
 
-// Shifts every nonzero value of a kind down by one amount, so that their
-// differences stay (the word \x80\x81 becomes ab), and halves them all.
+// Lowers every value of a kind to 0 at once (every price, every swap of a
+// permutation); shifts them all down by one amount, so that their
+// differences stay (the word \x80\x81 becomes ab); and halves them all.
 void shift_kinds(const context& c, std::vector<edit>& out) {
     const record& r = c.r;
     for (const auto& [kind, at] : c.kinds) {
+        if (at.size() > 1)
+            out.push_back([&r, &at = at] {
+                std::vector<u64> v = r.values;
+                for (std::size_t i : at) v[i] = 0;
+                return v;
+            });
         u64 least = UINT64_MAX;
         for (std::size_t i : at) least = std::min(least, r.values[i]);
         for (const u64 to : lower(least))
@@ -150,10 +157,26 @@ void lower_each(const context& c, std::vector<edit>& out) {
 
 constexpr pass passes[] = {truncate, cut_chunks, shift_kinds, lower_equal, lower_each};
 
+// How many candidates are asked about at once: one after a step was
+// taken (the next one often keeps the finding too, and the rest of a wide
+// window would run for nothing), twice as many after each window that
+// held none, up to `most`. The first that keeps it wins whatever the
+// windows, so they change the time alone.
+class widening {
+public:
+    explicit widening(std::size_t most) : most_(std::max<std::size_t>(1, most)) {}
+    std::size_t now() const { return now_; }
+    void kept() { now_ = 1; }
+    void lost() { now_ = std::min(most_, 2 * now_); }
+
+private:
+    std::size_t most_, now_ = 1;
+};
+
 }  // namespace
 
 record shrink_record(record r, shrink_target& t, std::size_t window, shrink_count& count) {
-    window = std::max<std::size_t>(1, window);
+    widening w(window);
     for (bool changed = true; changed;) {
         changed = false;
         for (pass p : passes) {
@@ -163,17 +186,22 @@ record shrink_record(record r, shrink_target& t, std::size_t window, shrink_coun
                 const context ctx(r);
                 std::vector<edit> edits;
                 p(ctx, edits);
-                for (std::size_t at = 0; at < edits.size() && !again; at += window) {
+                for (std::size_t at = 0, size = 0; at < edits.size() && !again; at += size) {
                     if (t.stop()) {
                         count.complete = false;
                         return r;
                     }
+                    size = w.now();
                     std::vector<std::vector<u64>> cands;
-                    for (std::size_t k = at; k < std::min(edits.size(), at + window); ++k) cands.push_back(edits[k]());
+                    for (std::size_t k = at; k < std::min(edits.size(), at + size); ++k) cands.push_back(edits[k]());
                     const std::size_t won = t.first_keeping(cands);
                     // Counted as one at a time would have: up to the winner.
                     count.tried += std::min(cands.size(), won + 1);
-                    if (won >= cands.size()) continue;
+                    if (won >= cands.size()) {
+                        w.lost();
+                        continue;
+                    }
+                    w.kept();
                     r = t.replay(cands[won]);
                     ++count.steps;
                     t.stepped(r);
@@ -188,7 +216,7 @@ record shrink_record(record r, shrink_target& t, std::size_t window, shrink_coun
 std::vector<std::size_t> shrink_list(std::size_t n,
                                      const std::function<std::size_t(const std::vector<std::vector<std::size_t>>&)>& first_keeping,
                                      std::size_t window, const std::function<bool()>& stop, shrink_count& count) {
-    window = std::max<std::size_t>(1, window);
+    widening w(window);
     std::vector<std::size_t> kept(n);
     for (std::size_t i = 0; i < n; ++i) kept[i] = i;
     // Cut chunks of 1/2, 1/4, ... of what is kept, down to single items;
@@ -201,19 +229,23 @@ std::vector<std::size_t> shrink_list(std::size_t n,
             if (!c.empty()) cands.push_back(std::move(c));
         }
         bool cut = false;
-        for (std::size_t at = 0; at < cands.size() && !cut; at += window) {
+        for (std::size_t at = 0, size = 0; at < cands.size() && !cut; at += size) {
             if (stop()) {
                 count.complete = false;
                 return kept;
             }
-            const std::vector<std::vector<std::size_t>> w(cands.begin() + static_cast<std::ptrdiff_t>(at),
-                                                          cands.begin() + static_cast<std::ptrdiff_t>(std::min(cands.size(), at + window)));
-            const std::size_t won = first_keeping(w);
-            count.tried += std::min(w.size(), won + 1);
-            if (won < w.size()) {
-                kept = w[won];
+            size = w.now();
+            const std::vector<std::vector<std::size_t>> part(cands.begin() + static_cast<std::ptrdiff_t>(at),
+                                                             cands.begin() + static_cast<std::ptrdiff_t>(std::min(cands.size(), at + size)));
+            const std::size_t won = first_keeping(part);
+            count.tried += std::min(part.size(), won + 1);
+            if (won < part.size()) {
+                kept = part[won];
                 ++count.steps;
                 cut = true;
+                w.kept();
+            } else {
+                w.lost();
             }
         }
         if (!cut) {

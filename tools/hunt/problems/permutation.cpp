@@ -28,7 +28,7 @@ constexpr i64 exhaustive_reach = 9;
 // The search's own bound, above which it refuses n.
 constexpr i64 exhaustive_bound = 12;
 
-constexpr label position_kind = labels::first_kind;
+constexpr label position_kind = labels::first_kind, swap_kind = labels::first_kind + 1;
 
 // A test case as the regimes write it: p 1-based, the bad positions in the
 // order listed, repeats kept.
@@ -204,7 +204,7 @@ public:
         const std::size_t n = s.length(b.lo("n"), b.hi("n"), static_cast<i64>(w.p.size()));
         for (std::size_t i = 0; i < n; ++i) {
             s.begin_item();
-            const auto d = static_cast<std::size_t>(s.pick(0, static_cast<i64>(i), i < back.size() ? back[i] : 0));
+            const auto d = static_cast<std::size_t>(s.pick(0, static_cast<i64>(i), i < back.size() ? back[i] : 0, swap_kind));
             c.p.push_back(static_cast<i64>(i) + 1);
             std::swap(c.p[i], c.p[i - d]);
             s.end_item();

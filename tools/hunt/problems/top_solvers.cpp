@@ -25,7 +25,7 @@ constexpr i64 longest_record = static_cast<i64>(frame::max_token);
 constexpr int top_level = 200;
 
 constexpr label participant_kind = labels::first_kind, separator_kind = labels::first_kind + 1,
-                character_kind = labels::first_kind + 2;
+                character_kind = labels::first_kind + 2, verdict_kind = labels::first_kind + 3, letter_kind = labels::first_kind + 4;
 
 // The verdicts a record is drawn with, the accepted one first; letters, the
 // format's six first; separators, '-' first.
@@ -173,9 +173,10 @@ public:
             const std::string_view verdict =
                 verdicts[s.choose(std::size(verdicts),
                                   static_cast<std::size_t>(std::find(std::begin(verdicts), std::end(verdicts), tail.substr(7)) - std::begin(verdicts)) %
-                                      std::size(verdicts))];
+                                      std::size(verdicts),
+                                  verdict_kind)];
             const std::string_view from = verdict == "OK" && !b.wide() ? accepted_letters : letters;
-            const char letter = from[s.choose(from.size(), index_of(from, tail[5]))];
+            const char letter = from[s.choose(from.size(), index_of(from, tail[5]), letter_kind)];
             const char sep2 = separators()[s.choose(separators().size(), index_of(separators(), tail[6]), separator_kind)];
             s.end_item();
             const char digits[4] = {char('0' + id / 1000), char('0' + id / 100 % 10), char('0' + id / 10 % 10), char('0' + id % 10)};
