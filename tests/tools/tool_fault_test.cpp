@@ -138,7 +138,9 @@ TEST_F(Tmpdir, RelativeEmptyAndUnusable) {
         std::string input;
     } tools[] = {
         {"compare", {"compare", "graph_jumps"}, example("graph_jumps")},
-        {"hunt", {"hunt", "permutation", "--seconds", "0.1"}, ""},
+        // Bound by the count alone, so that every run tries the same test
+        // cases whatever the load: its report is compared whole.
+        {"hunt", {"hunt", "permutation", "--seconds", "0.000001", "--cases", "200"}, ""},
         {"batch", {"batch", "jumpdist_setsweep", "--jobs", "2"}, example("graph_jumps")},
     };
     write(home / "not-a-dir", "");
