@@ -80,6 +80,11 @@ inline const bool standard_descriptors_held = [] {
     return true;
 }();
 
+// Set by idle_file.hpp where a program holds idle files: opens them. A run
+// calls it before anything else, and only a run: --help, --version and a
+// refused argument leave the working directory alone.
+inline void (*open_idle_files)() = nullptr;
+
 inline void write_all(int fd, std::string_view s) {
     while (!s.empty()) {
         ssize_t w = ::write(fd, s.data(), s.size());
@@ -205,6 +210,7 @@ inline int answer_arguments(std::string_view program, const command_line& cl) {
 // allocating, so it works when memory has run out.
 template <class Work>
 int run(std::string_view program, const variant& v, Work&& work) {
+    if (detail::open_idle_files) detail::open_idle_files();
     detail::failed_writes_not_signals();
     // Without the reserve not even an exception could be made: the run ends
     // here, before anything is read. Taken from malloc, which fails with a
