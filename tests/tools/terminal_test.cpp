@@ -3,9 +3,16 @@
 // in place and erased at the end; nothing of either otherwise.
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "batch/batch.hpp"
@@ -100,6 +107,66 @@ TEST(Progress, BatchShowsThePartsDone) {
     const auto plain = tool("batch", {"permfix_exhaustive", "--jobs", "2"}, input);
     EXPECT_EQ(plain.err, "");
     EXPECT_EQ(plain.out, one.out);
+}
+
+// What `screen` shows until `ready` holds of all it has shown, a minute at
+// most.
+std::string screen_until(terminal::pty& screen, const std::function<bool(const std::string&)>& ready) {
+    std::string shown;
+    for (int i = 0; i < 1200 && !ready(shown); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        shown += screen.screen();
+    }
+    return shown;
+}
+
+// A run report comes after the line is erased, never glued to it: the
+// input pauses until a progress line stands, then ends.
+TEST(Progress, BatchErasesItsLineBeforeTheRunReport) {
+    const std::string graph = "2 1\n5 5\n1 2 3\n";
+    terminal::pty screen;
+    runner::options opt;
+    opt.args = {"jumpdist_top50", "--jobs", "2"};
+    opt.stderr_fd = screen.program_end();
+    runner::process batch(runner::program("batch"), opt);
+    batch.write("3\n" + graph);
+    std::string shown = screen_until(screen, [](const std::string& s) { return s.find("parts done") != std::string::npos; });
+    ASSERT_NE(shown.find("parts done"), std::string::npos) << "no progress line: " << shown;
+    batch.write(graph + graph);
+    const runner::result r = batch.finish();
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "0 3 \n0 3 \n0 3 \n");
+    shown += screen.screen();
+    const std::size_t last = shown.rfind(erase);
+    ASSERT_NE(last, std::string::npos) << shown;
+    const std::string after = shown.substr(last + erase.size());
+    EXPECT_TRUE(std::regex_match(after, std::regex("Quenmarsh is the best\r\nExecution time: [0-9]+ ms\r\n"))) << shown;
+    for (const std::string& l : lines_drawn(shown.substr(0, last + erase.size())))
+        EXPECT_TRUE(l.empty() || l.starts_with("batch jumpdist_top50: ")) << shown;
+}
+
+// From a regular file the total is the file's size from the first line on,
+// not the bytes cut so far: a slow first part holds the cutting back (2N +
+// 2 parts ahead at most, 240 KiB for one job) in a file of over 1 MB.
+TEST(Progress, BatchFromAFileCountsItsWholeSize) {
+    std::string input = slow_permutations(3);
+    const int fast = 130000;
+    input.replace(0, 1, std::to_string(3 + fast));
+    for (int i = 0; i < fast; ++i) input += "2\n2 1\n0\n";
+    const int fd = ::memfd_create("input", MFD_CLOEXEC);
+    ASSERT_EQ(::write(fd, input.data(), input.size()), static_cast<ssize_t>(input.size()));
+    ::lseek(fd, 0, SEEK_SET);
+    terminal::pty screen;
+    runner::options opt;
+    opt.stdin_fd = fd;
+    opt.stderr_fd = screen.program_end();
+    const auto shown = tool("batch", {"permfix_exhaustive", "--jobs", "1"}, "", opt);
+    ::close(fd);
+    ASSERT_EQ(shown.status, 0);
+    char size[32];
+    std::snprintf(size, sizeof size, "%.1f MB", static_cast<double>(input.size()) / 1e6);
+    shows_progress(screen.screen(), "batch permfix_exhaustive: [0-9]+ of [0-9]+ parts done, [0-9.]+ (bytes|kB|MB) of " +
+                                        std::string(size) + ", [0-9]+ s");
 }
 
 // Standard input on a terminal: the hint, then the test cases as typed,
