@@ -60,7 +60,20 @@ void shows_progress(const std::string& screen, const std::string& form) {
     const auto lines = lines_drawn(screen);
     ASSERT_GE(lines.size(), 2u) << screen;  // a line, and the empty one the erasing leaves
     EXPECT_EQ(lines.back(), "");
-    for (std::size_t i = 0; i + 1 < lines.size(); ++i) EXPECT_TRUE(std::regex_match(lines[i], std::regex(form))) << lines[i];
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        EXPECT_TRUE(std::regex_match(lines[i], std::regex(form))) << lines[i];
+        EXPECT_LT(lines[i].size(), 80u) << lines[i];  // a terminal that gives no width is taken as 80 wide
+    }
+}
+
+// The words of a line, each a regular expression, as the line may stand
+// when it is cut after any of them: the first few, then optionally the
+// next, and so on; a word's comma may go with the cut.
+std::string cut_between_words(const std::vector<std::string>& words) {
+    std::string form;
+    for (std::size_t i = words.size(); i-- > 0;)
+        form = (i ? "( " : "(") + words[i] + ",?" + form + ")" + (i ? "?" : "");
+    return form;
 }
 
 TEST(Progress, CompareShowsTheProgramRunningAndItsBytes) {
@@ -91,6 +104,34 @@ TEST(Progress, HuntShowsCasesRateFindingsAndTime) {
     const auto plain = tool("hunt", {"top_solvers", "--seconds", "0.3"}, "");
     EXPECT_EQ(plain.status, 0);
     EXPECT_EQ(plain.err, "");
+}
+
+// The line is cut to the terminal's width (less one column, so that it
+// never wraps) between words: on a terminal too narrow for its second word
+// only the first shows, and none is ever cut inside.
+TEST(Progress, CutToTheTerminalsWidthBetweenWords) {
+    const std::string form =
+        cut_between_words({"hunt", "top_solvers:", "[0-9]+", "test", "cases", "[0-9]+", "a", "second", "[01]", "found",
+                           "[0-9]+", "of", "1", "s", "shrinking"});
+    for (const unsigned short width : {14, 30, 41, 200}) {
+        SCOPED_TRACE(std::to_string(width) + " columns");
+        terminal::pty screen;
+        screen.set_width(width);
+        runner::options opt;
+        opt.stderr_fd = screen.program_end();
+        ASSERT_EQ(tool("hunt", {"top_solvers", "--seconds", "1"}, "", opt).status, 0);
+        const auto lines = lines_drawn(screen.screen());
+        ASSERT_GE(lines.size(), 2u);
+        for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+            EXPECT_LT(lines[i].size(), width) << lines[i];
+            EXPECT_TRUE(std::regex_match(lines[i], std::regex(form))) << lines[i];
+            if (width == 14) {
+                EXPECT_EQ(lines[i], "hunt");
+            } else if (width == 200) {
+                EXPECT_TRUE(std::regex_match(lines[i], std::regex(".* of 1 s(, shrinking)?"))) << lines[i];
+            }
+        }
+    }
 }
 
 TEST(Progress, BatchShowsThePartsDone) {
