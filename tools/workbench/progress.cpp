@@ -22,14 +22,15 @@ std::size_t room() {
     return 79;
 }
 
-// `line` cut to at most `room` columns at a blank, never inside a word,
-// without the blank or comma before the cut; empty when its first word is
-// wider than that.
+// `line` cut to at most `room` columns, never inside a word: after the last
+// of its comma-separated parts that fits whole, or where none does, after
+// the last word that fits; empty when its first word is wider than that.
 std::string fitted(std::string line, std::size_t room) {
     if (line.size() <= room) return line;
-    const std::size_t blank = line.rfind(' ', room);
-    line.resize(blank == std::string::npos ? 0 : blank);
-    while (!line.empty() && (line.back() == ' ' || line.back() == ',')) line.pop_back();
+    std::size_t cut = line.rfind(", ", room);
+    if (cut == std::string::npos) cut = line.rfind(' ', room);
+    line.resize(cut == std::string::npos ? 0 : cut);
+    while (!line.empty() && line.back() == ' ') line.pop_back();
     return line;
 }
 
