@@ -22,6 +22,7 @@
 
 #include "error.hpp"
 #include "input.hpp"
+#include "manual.hpp"
 #include "output.hpp"
 #include "version.hpp"
 
@@ -37,7 +38,7 @@ struct variant {
 
 // What a program's --help says of it besides its name: what it answers
 // and by which method, what a test case holds, what its answer is, and
-// its problem's page of the manual.
+// its problem's page of the manual (manual.hpp finds where that is).
 struct about {
     std::string_view does, reads, writes, manual;
 };
@@ -189,7 +190,7 @@ inline int answer_arguments(std::string_view program, const command_line& cl) {
             wrapped({"Input: the count of test cases, then ", a.reads, "."});
             wrapped({"Output: ", a.writes, "."});
             wrapped({"Bad input ends the run with one line on standard error and exit status 1."});
-            wrapped({"Manual: docs/", a.manual, " and docs/programs.md of the suite."});
+            wrapped({"Manual: ", a.manual, " and programs.md in ", manual_dir(), "."});
         }
         out.flush();
     } catch (const output_error& e) {
