@@ -3,11 +3,7 @@
 # builds and runs a program. Run by ctest (see CMakeLists.txt here).
 cmake_minimum_required(VERSION 3.25)
 
-function(expect what)
-  if(NOT (${ARGN}))
-    message(FATAL_ERROR "${what}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/expect.cmake)
 
 file(REMOVE_RECURSE "${SCRATCH}")
 execute_process(

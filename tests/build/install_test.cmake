@@ -5,11 +5,7 @@
 # CMakeLists.txt here).
 cmake_minimum_required(VERSION 3.25)
 
-function(expect what)
-  if(NOT (${ARGN}))
-    message(FATAL_ERROR "${what}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/expect.cmake)
 
 # The directory and the page that PROGRAM's --help names as its manual.
 function(manual_of program dir_var page_var)
