@@ -32,7 +32,7 @@ TEST(Run, CommandLine) {
     for (const char* name : {"jumpdist_setsweep", "jumpdist_fullscan", "jumpdist_top50", "jumpdist_matrix",
                              "jumpdist_edgeonly", "jumpdist_sortedsweep", "permfix_classmatch", "permfix_dequepair",
                              "permfix_exhaustive", "lettercollapse", "topsolvers_map", "topsolvers_table", "compare",
-                             "hunt", "shard", "batch"})
+                             "hunt", "shard", "batch", "bench_gen"})
     {
         std::string word(" ");
         word.append(name);
