@@ -22,6 +22,7 @@
 
 #include "error.hpp"
 #include "input.hpp"
+#include "manual.hpp"
 #include "output.hpp"
 #include "version.hpp"
 
@@ -37,7 +38,7 @@ struct variant {
 
 // What a program's --help says of it besides its name: what it answers
 // and by which method, what a test case holds, what its answer is, and
-// its problem's page of the manual.
+// its problem's page of the manual (manual.hpp finds where that is).
 struct about {
     std::string_view does, reads, writes, manual;
 };
@@ -79,6 +80,11 @@ inline const bool standard_descriptors_held = [] {
     }
     return true;
 }();
+
+// Set by idle_file.hpp where a program holds idle files: opens them. A run
+// calls it before anything else, and only a run: --help, --version and a
+// refused argument leave the working directory alone.
+inline void (*open_idle_files)() = nullptr;
 
 inline void write_all(int fd, std::string_view s) {
     while (!s.empty()) {
@@ -184,7 +190,7 @@ inline int answer_arguments(std::string_view program, const command_line& cl) {
             wrapped({"Input: the count of test cases, then ", a.reads, "."});
             wrapped({"Output: ", a.writes, "."});
             wrapped({"Bad input ends the run with one line on standard error and exit status 1."});
-            wrapped({"Manual: docs/", a.manual, " and docs/programs.md of the suite."});
+            wrapped({"Manual: ", a.manual, " and programs.md in ", manual_dir(), "."});
         }
         out.flush();
     } catch (const output_error& e) {
@@ -205,6 +211,7 @@ inline int answer_arguments(std::string_view program, const command_line& cl) {
 // allocating, so it works when memory has run out.
 template <class Work>
 int run(std::string_view program, const variant& v, Work&& work) {
+    if (detail::open_idle_files) detail::open_idle_files();
     detail::failed_writes_not_signals();
     // Without the reserve not even an exception could be made: the run ends
     // here, before anything is read. Taken from malloc, which fails with a

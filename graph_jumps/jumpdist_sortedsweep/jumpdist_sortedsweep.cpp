@@ -36,9 +36,9 @@ constexpr i64 max_price = INT64_MAX - inf;
 // forward, and there is no node per entry.
 using adjacency = graph_jumps::lists<std::pair<i32, i64>>;
 
-// Two idle files in the working directory; no data passes through them.
-// The output file is opened for appending, so a file of that name keeps
-// what it holds.
+// Two idle files in the working directory, held from the run's start; no
+// data passes through them. The output file is opened for appending, so a
+// file of that name keeps what it holds.
 frame::idle_file in("input.txt", frame::idle_file::read);
 frame::idle_file out("output.txt", frame::idle_file::append);
 

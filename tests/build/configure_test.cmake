@@ -3,11 +3,7 @@
 # builds and runs a program. Run by ctest (see CMakeLists.txt here).
 cmake_minimum_required(VERSION 3.25)
 
-function(expect what)
-  if(NOT (${ARGN}))
-    message(FATAL_ERROR "${what}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/expect.cmake)
 
 file(REMOVE_RECURSE "${SCRATCH}")
 execute_process(
@@ -27,7 +23,9 @@ execute_process(COMMAND "${SCRATCH}/bin/lettercollapse" INPUT_FILE "${SOURCE}/ex
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 expect("lettercollapse ran with status ${status}: ${out}${err}" status EQUAL 0 AND out STREQUAL "ac\nxx\n1\nca\n")
 
-# No test of GoogleTest is known to this build, only the configure test.
+# No test of GoogleTest is known to this build, only the configure test and
+# the install test.
 execute_process(COMMAND ${CMAKE_CTEST_COMMAND} --test-dir "${SCRATCH}" -N RESULT_VARIABLE status OUTPUT_VARIABLE out)
-expect("the scratch build lists other tests:\n${out}" status EQUAL 0 AND out MATCHES "Total Tests: 1\n")
+expect("the scratch build lists other tests:\n${out}" status EQUAL 0 AND out MATCHES "Total Tests: 2\n"
+       AND out MATCHES "configure_without_test_libraries\n" AND out MATCHES "install_into_a_scratch_prefix\n")
 file(REMOVE_RECURSE "${SCRATCH}")

@@ -523,3 +523,103 @@ TEST(Compare, EveryDifferenceOnRandomGraphsHasItsReason) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a report says of one program's differences, "PROGRAM: K of N test
+// cases differ": K, the differences listed under it, and the M of "and M
+// more" after them.
+struct tally {
+    long said = -1, listed = 0, more = 0;
+};
+
+tally tally_of(const std::string& report, const std::string& program) {
+    tally t;
+    const std::string head = "\n" + program + ": ";
+    std::size_t at = report.find(head);
+    if (at == std::string::npos) return t;
+    at += head.size();
+    t.said = std::atol(report.c_str() + at);
+    for (at = report.find('\n', at) + 1; report.compare(at, 12, "  test case ") == 0; at = report.find('\n', at) + 1)
+        ++t.listed;
+    if (report.compare(at, 6, "  and ") == 0 && report.compare(report.find('\n', at) - 5, 5, " more") == 0)
+        t.more = std::atol(report.c_str() + at + 6);
+    return t;
+}
+
+// The lines of `report` that begin with `head`, and the N of a line "and N
+// more test cases" among them.
+std::pair<long, long> blocks_and_more(const std::string& report, const std::string& head) {
+    long blocks = 0, more = 0;
+    for (std::size_t at = 0; at < report.size(); at = report.find('\n', at) + 1) {
+        if (report.compare(at, head.size(), head) == 0) ++blocks;
+        if (report.compare(at, 4, "and ") == 0) more = std::atol(report.c_str() + at + 4);
+        if (report.find('\n', at) == std::string::npos) break;
+    }
+    return {blocks, more};
+}
+
+std::string repeated(int count, const std::string& test_case) {
+    std::string s = std::to_string(count) + "\n";
+    for (int i = 0; i < count; ++i) s += test_case;
+    return s;
+}
+
+// Beyond the differences a report lists, "and N more" counts the rest: what
+// is listed and what is left add up to the count it gives, at most ten
+// listed per program, at most twenty test cases shown in the permutation
+// and top-solver reports.
+TEST(Compare, ListedDifferencesAddUpToTheCount) {
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::string test_case;
+        std::string program;
+    } lists[] = {
+        {"a method's differences", {"graph_jumps"}, "2 0\n5 5\n", "jumpdist_edgeonly"},
+        {"a contestant's wrong answers", {"graph_jumps", "--program", contestant("jumps_int")}, "2 0\n2147483648 0\n",
+         "jumps_int"},
+        {"a contestant's lines that are no answers", {"top_solvers", "--program", "/usr/bin/yes"}, "1\n0001-A-OK\n", "yes"},
+    };
+    for (const auto& l : lists)
+        for (const int count : {10, 11, 14}) {
+            SCOPED_TRACE(std::string(l.name) + ", " + std::to_string(count) + " test cases");
+            const auto got = compare(l.args, repeated(count, l.test_case));
+            ASSERT_EQ(got.status, 0) << got.err;
+            const tally t = tally_of(got.out, l.program);
+            EXPECT_EQ(t.said, count) << got.out;
+            EXPECT_EQ(t.listed, std::min(count, 10)) << got.out;
+            EXPECT_EQ(t.listed + t.more, t.said) << got.out;
+        }
+
+    // The letter walk's own, on made-up outputs (its one program is exact).
+    std::vector<workbench::outcome> runs(1);
+    runs[0].program = "all_wrong";
+    runs[0].how = workbench::outcome::state::ran;
+    runs[0].r.status = 0;
+    runs[0].r.out = std::string(2 * 13, 'x');
+    for (std::size_t i = 1; i < runs[0].r.out.size(); i += 2) runs[0].r.out[i] = '\n';
+    const std::string walk = measured(workbench::find_problem("letter_collapse"), repeated(13, "2 ab\n"), runs);
+    const tally t = tally_of(walk, "all_wrong");
+    EXPECT_EQ(t.said, 13) << walk;
+    EXPECT_EQ(t.listed, 10) << walk;
+    EXPECT_EQ(t.more, 3) << walk;
+
+    // The permutation blocks and the top-solver rows: twenty, and the rest.
+    const auto perm = compare({"permutation"}, repeated(25, "3\n1 2 3\n0\n"));
+    ASSERT_EQ(perm.status, 0) << perm.err;
+    EXPECT_EQ(table_cells(perm.out).at(2).at(5), "25") << perm.out;
+    EXPECT_EQ(blocks_and_more(perm.out, "test case "), std::make_pair(20L, 5L)) << perm.out;
+    const auto logs = compare({"top_solvers"}, repeated(25, "3\nx0001-A-OK y0001-B-OK 0002-A-OK\n"));
+    ASSERT_EQ(logs.status, 0) << logs.err;
+    EXPECT_NE(logs.out.find("\nThe counts differ in 25 of 25 test cases answered by both.\n"), std::string::npos) << logs.out;
+    EXPECT_EQ(blocks_and_more(logs.out, "         "), std::make_pair(20L, 5L)) << logs.out;
+
+    // Positions: the first five, and how many more.
+    const auto fixed = compare({"permutation"}, "1\n7\n1 2 3 4 5 6 7\n0\n");
+    EXPECT_NE(fixed.out.find("\n  permfix_classmatch    not valid: fixed points at positions 1, 2, 3, 4, 5 and 2 more; 0 changes\n"),
+              std::string::npos)
+        << fixed.out;
+}
+
+}  // namespace

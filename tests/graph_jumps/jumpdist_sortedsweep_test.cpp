@@ -1,10 +1,15 @@
 // jumpdist_sortedsweep: the cases that matter, exact bytes, the two idle
 // files in the working directory, and the flush after every line.
+#include <fcntl.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "runner.hpp"
 #include "support/tables.hpp"
@@ -70,6 +75,80 @@ TEST(JumpdistSortedsweep, IdleFilesInTheWorkingDirectory) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "0 7 \n");
     EXPECT_EQ(r.err, "");
+    std::filesystem::remove_all(dir);
+}
+
+// The program running with its working directory `dir`: its descriptors from
+// 3 on (beyond its own, any the caller let it inherit), each as the file it
+// names and its open flags.
+std::map<int, std::pair<std::string, int>> held_files(const std::filesystem::path& dir) {
+    std::map<int, std::pair<std::string, int>> held;
+    for (const auto& p : std::filesystem::directory_iterator("/proc")) {
+        std::error_code ec;
+        if (std::filesystem::read_symlink(p.path() / "cwd", ec) != dir || ec) continue;
+        for (const auto& fd : std::filesystem::directory_iterator(p.path() / "fd", ec)) {
+            const int n = std::stoi(fd.path().filename().string());
+            if (n < 3) continue;
+            std::ifstream info(p.path() / "fdinfo" / fd.path().filename());
+            std::string key;
+            int flags = 0;
+            while (info >> key && key != "flags:") info.ignore(1 << 10, '\n');
+            info >> std::oct >> flags;
+            held[n] = {std::filesystem::read_symlink(fd.path(), ec).string(), flags};
+        }
+    }
+    return held;
+}
+
+// The idle files belong to a run: --help, --version and a refused argument
+// leave the working directory as it was; every run, also one with no test
+// case or a bad one, creates output.txt, and holds input.txt for reading and
+// output.txt for appending, on the first descriptors after the standard ones.
+TEST(JumpdistSortedsweep, IdleFilesOnlyForARun) {
+    const auto dir = fresh_dir("jumpdist_sortedsweep_run");
+    runner::options opt;
+    opt.cwd = dir.string();
+    const struct {
+        std::vector<std::string> args;
+        std::string input;
+        int status;
+        bool run;
+    } calls[] = {
+        {{"--help"}, "", 0, false},
+        {{"--version"}, "", 0, false},
+        {{"--help", "--version"}, "", 2, false},
+        {{"output.txt"}, "", 2, false},
+        {{}, "", 0, true},
+        {{}, "x\n", 1, true},
+    };
+    for (const auto& c : calls) {
+        SCOPED_TRACE(c.args.empty() ? "a run on " + c.input : c.args[0]);
+        std::filesystem::remove(dir / "output.txt");
+        opt.args = c.args;
+        const runner::result r = runner::run(runner::program(prog), c.input, opt);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_EQ(std::filesystem::exists(dir / "output.txt"), c.run);
+        if (c.run) {
+            EXPECT_EQ(contents(dir / "output.txt"), "");
+        } else {
+            EXPECT_TRUE(std::filesystem::is_empty(dir));
+        }
+    }
+
+    std::ofstream(dir / "input.txt") << "1\n1 0\n99\n";
+    opt.args = {};
+    runner::process p(runner::program(prog), opt);
+    p.write("2\n2 0\n3 3\n");
+    EXPECT_EQ(p.read_stdout(5, std::chrono::seconds(10)), "0 3 \n");  // it runs, waiting for the next test case
+    const auto held = held_files(dir);
+    ASSERT_TRUE(held.count(3) && held.count(4)) << held.size() << " descriptors from 3 on";
+    EXPECT_EQ(held.at(3).first, (dir / "input.txt").string());
+    EXPECT_EQ(held.at(3).second & (O_ACCMODE | O_APPEND | O_NONBLOCK), O_RDONLY | O_NONBLOCK);
+    EXPECT_EQ(held.at(4).first, (dir / "output.txt").string());
+    EXPECT_EQ(held.at(4).second & (O_ACCMODE | O_APPEND | O_NONBLOCK), O_WRONLY | O_APPEND | O_NONBLOCK);
+    p.write("1 0\n8\n");
+    const runner::result r = p.finish();
+    EXPECT_EQ(r.out, "0 3 \n0 \n");
     std::filesystem::remove_all(dir);
 }
 

@@ -7,9 +7,13 @@
 // of the format; one exact only within a bound passes under it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <set>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "drawing.hpp"
@@ -127,5 +131,60 @@ INSTANTIATE_TEST_SUITE_P(Programs, Contestant, testing::ValuesIn(contestants),
                              for (char ch : name) out += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
                              return out;
                          });
+
+// A program file named like the kill set, or like a hidden file: each
+// contestant's findings go to a file of its own, "kill-set-2.in" and
+// "_x.in", and the kill set stays whole, its answers the exact program's.
+TEST(Contestant, NamedLikeTheKillSetOrAHiddenFile) {
+    hunt_run::temp_dir dir, programs;
+    ASSERT_FALSE(dir.path.empty() || programs.path.empty());
+    const std::string crashes = std::string(CONTESTANTS_DIR) + "/permfix_no_spare";
+    for (const char* name : {"kill-set", ".x"})
+        std::filesystem::create_symlink(crashes, programs.path + "/" + name);
+    const auto r = hunt_run::hunt("permutation", "0.000001", "100", "1", dir.path,
+                                  {"--program", programs.path + "/kill-set", "--program", programs.path + "/.x",
+                                   "--program", "permfix_dequepair"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const auto& [name, path] : {std::pair{"kill-set-2", "/kill-set"}, {"_x", "/.x"}})
+        EXPECT_NE(r.out.find("From outside the suite: " + std::string(name) + " (" + programs.path + path + ")"),
+                  std::string::npos)
+            << r.out;
+
+    // hunt.txt names every file once; each is there, none of them hidden.
+    const std::string manifest = hunt_run::slurp(dir.path + "/hunt.txt");
+    const std::size_t at = manifest.find("\nfiles: ");
+    ASSERT_NE(at, std::string::npos) << manifest;
+    std::istringstream listed(manifest.substr(at + 8, manifest.find('\n', at + 1) - at - 8));
+    std::set<std::string> files;
+    for (std::string f; listed >> f;) EXPECT_TRUE(files.insert(f).second) << f << " listed twice: " << manifest;
+    const std::set<std::string> expected = {"kill-set-2.in", "_x.in", "permfix_dequepair.in", "kill-set.in", "kill-set.ans"};
+    EXPECT_EQ(files, expected) << manifest;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path))
+        EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
+
+    // The kill set holds every program's shrunk test cases, and its answers
+    // are exact, a line each: valid with the least change count, as the
+    // exhaustive search's own answers are.
+    const hunt::problem& pb = hunt::find_problem("permutation");
+    const std::string kill = hunt_run::slurp(dir.path + "/kill-set.in");
+    const std::vector<std::string> all = pb.split(kill);
+    const std::set<std::string> in_kill(all.begin(), all.end());
+    for (const char* own : {"kill-set-2.in", "_x.in", "permfix_dequepair.in"}) {
+        const std::vector<std::string> shrunk = pb.split(hunt_run::slurp(dir.path + "/" + own));
+        EXPECT_FALSE(shrunk.empty()) << own;
+        for (const std::string& t : shrunk) EXPECT_TRUE(in_kill.count(t)) << own << ": " << t << "not in\n" << kill;
+    }
+    EXPECT_GT(all.size(), 1u) << kill;
+    const std::string answers = hunt_run::slurp(dir.path + "/kill-set.ans");
+    EXPECT_EQ(std::count(answers.begin(), answers.end(), '\n'), static_cast<long>(all.size())) << answers;
+    std::istringstream lines(answers);
+    for (const std::string& one : all) {
+        std::string line;
+        std::getline(lines, line);
+        const auto t = pb.solve(one);
+        EXPECT_EQ(pb.check(*t, line).kind, workbench::check::right) << one << line;
+        EXPECT_EQ(pb.check(*t, line).kind, pb.check(*t, pb.exact(*t)).kind);
+    }
+}
 
 }  // namespace

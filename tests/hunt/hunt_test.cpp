@@ -243,7 +243,7 @@ TEST(Hunt, StoreKeepsReplaysAndTells) {
 // ten of).
 TEST(Hunt, CasesOutlastTheSeconds) {
     runner::options opt;
-    opt.args = {"top_solvers", "--seconds", "0.01", "--cases", "5000"};
+    opt.args = {"top_solvers", "--seconds", "0.01", "--cases", "5000", "--no-store"};
     opt.limit = std::chrono::minutes(5);
     const auto r = runner::run(runner::program("hunt"), "", opt);
     ASSERT_EQ(r.status, 0) << r.err;
@@ -302,8 +302,10 @@ TEST(Hunt, CommandLine) {
          wrong("--memory wants a whole number from 1 to 1048576, found \"lots\"")},
         {{"top_solvers", "--out="}, 2, wrong("--out wants a directory")},
         {{"--programs", "letter_collapse"}, 0, "", "lettercollapse\n"},
-        {{"--seconds", "0.01", "--seed=7", "top_solvers"}, 0, "", head, true},
-        {{"--seed", "7", "--seconds=0.01", "--", "top_solvers"}, 0, "", head, true},
+        {{"--seconds", "0.01", "--seed=7", "top_solvers", "--no-store"}, 0, "", head, true},
+        {{"--seed", "7", "--seconds=0.01", "--no-store", "--", "top_solvers"}, 0, "", head, true},
+        {{"top_solvers", "--store", "x", "--no-store"}, 2, wrong("--store and --no-store cannot both be given")},
+        {{"top_solvers", "--replay", "--no-store"}, 2, wrong("--replay wants a store, and --no-store says there is none")},
         {{"top_solvers", "--seconds", "0.01", "--out", "/dev/null"}, 1, "hunt: --out /dev/null is not a directory\n"},
     });
     // With a problem, --help names its quantities.

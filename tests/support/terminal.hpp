@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -32,6 +33,14 @@ public:
 
     // The descriptor to give the program.
     int program_end() const { return theirs_; }
+
+    // The terminal says it is `columns` wide (a new one says nothing: 0).
+    void set_width(unsigned short columns) {
+        winsize w{};
+        w.ws_row = 24;
+        w.ws_col = columns;
+        if (::ioctl(ours_, TIOCSWINSZ, &w) != 0) throw std::runtime_error("cannot set the terminal's width");
+    }
 
     // Typed on the terminal, as at a keyboard: "\x04" at the start of a
     // line is Ctrl-D, the end of the input.

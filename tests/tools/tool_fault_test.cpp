@@ -147,9 +147,9 @@ TEST_F(Tmpdir, RelativeEmptyAndUnusable) {
         std::string input;
     } tools[] = {
         {"compare", {"compare", "graph_jumps"}, example("graph_jumps")},
-        // By the count alone: what it finds is the same however fast the
-        // machine is.
-        {"hunt", {"hunt", "permutation", "--seconds", "0.001", "--cases", "2000"}, ""},
+        // Bound by the count alone, so that every run tries the same test
+        // cases whatever the load: its report is compared whole.
+        {"hunt", {"hunt", "permutation", "--seconds", "0.000001", "--cases", "200", "--no-store"}, ""},
         {"batch", {"batch", "jumpdist_setsweep", "--jobs", "2"}, example("graph_jumps")},
     };
     write(home / "not-a-dir", "");

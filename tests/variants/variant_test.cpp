@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -111,7 +112,11 @@ TEST(Variants, Arguments) {
                 continue;
             }
             EXPECT_TRUE(r.out.starts_with(c.out)) << r.out;
-            EXPECT_NE(r.out.find("Manual: docs/" + std::string(p.manual) + " and docs/programs.md"), std::string::npos)
+            // Run from the build tree: the source tree's manual, the line
+            // wrapped at blanks.
+            EXPECT_TRUE(std::regex_search(r.out, std::regex("\nManual: " + std::string(p.manual) +
+                                                            "[ \n]and[ \n]programs\\.md[ \n]in[ \n]" SUITE_SOURCE_DIR
+                                                            "/docs\\.\n$")))
                 << r.out;
         }
         // --help into a file under a size limit shorter than it (the limit

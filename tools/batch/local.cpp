@@ -76,14 +76,17 @@ struct shared {
     // For the progress line, which reads them on a thread of its own.
     std::atomic<std::size_t> cut{0}, done{0};
     std::atomic<std::uint64_t> cut_bytes{0}, done_bytes{0};
+    std::uint64_t size = 0;  // the bytes of a regular file's input, known before the line starts; 0 for a pipe
 };
 
-// The progress line: the parts passed on of those cut, and their bytes.
+// The progress line: the parts passed on of those cut, and their bytes of
+// the input's size, or from a pipe, whose size is not known, of the bytes
+// cut so far.
 std::string parts_done(const std::string& program, const shared& sh, double seconds) {
+    const std::uint64_t total = sh.size ? sh.size : sh.cut_bytes.load();
     return "batch " + program + ": " + std::to_string(sh.done.load()) + " of " + std::to_string(sh.cut.load()) +
            " parts done, " + bytes_text(static_cast<double>(sh.done_bytes.load())) + " of " +
-           bytes_text(static_cast<double>(sh.cut_bytes.load())) + ", " + std::to_string(static_cast<long long>(seconds)) +
-           " s";
+           bytes_text(static_cast<double>(total)) + ", " + std::to_string(static_cast<long long>(seconds)) + " s";
 }
 
 // Feeds `to` with `head`, then `bytes` of the file `from` from offset
@@ -195,6 +198,7 @@ public:
         struct stat st{};
         if (::fstat(0, &st) == 0 && S_ISREG(st.st_mode) && (base_ = ::lseek(0, 0, SEEK_CUR)) >= 0)
             size_ = st.st_size > base_ ? static_cast<std::uint64_t>(st.st_size - base_) : 0;
+        if (size_) sh_.size = *size_;
         rlimit lim{};
         if (::getrlimit(RLIMIT_FSIZE, &lim) == 0 && lim.rlim_cur != RLIM_INFINITY)
             limit_ = std::max<std::uint64_t>(1, (static_cast<std::uint64_t>(lim.rlim_cur) - std::min<std::uint64_t>(lim.rlim_cur, count_width)) / 2);
@@ -399,6 +403,7 @@ ending run_local(const std::string& program, std::size_t jobs) {
     const descriptor cancel(::eventfd(0, EFD_CLOEXEC));
     if (cancel.fd < 0) throw refusal{std::string("cannot make an event: ") + std::strerror(errno)};
     shared sh;
+    cutter cut(sh, f, program, dir.dir, jobs, cancel.fd);  // knows a file's size before the line starts
     std::optional<progress> line(std::in_place, [&](double t) { return parts_done(program, sh, t); });
     joiner j(program);
     std::exception_ptr failed;  // what ended the joining or the cutting early
@@ -451,7 +456,7 @@ ending run_local(const std::string& program, std::size_t jobs) {
         call_off();
     });
     try {
-        cutter(sh, f, program, dir.dir, jobs, cancel.fd).run();
+        cut.run();
     } catch (const cancelled&) {
     } catch (...) {
         failed = std::current_exception();
@@ -466,6 +471,9 @@ ending run_local(const std::string& program, std::size_t jobs) {
     for (std::thread& t : workers) t.join();
     if (join_failed) std::rethrow_exception(join_failed);
     if (failed) std::rethrow_exception(failed);
+    // The line goes before the run's last words (a report, a message) are
+    // written after it on the same terminal.
+    line.reset();
     return j.finish(start);
 }
 

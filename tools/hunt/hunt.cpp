@@ -1019,7 +1019,7 @@ std::string report(const problem& pb, const bounds& b, const options& o, const s
         char limits[96];
         std::snprintf(limits, sizeof limits, "each run within %g s and %zu MiB of address space",
                       static_cast<double>(e.limit.count()) / 1000, e.address_space >> 20);
-        r += "From outside the suite: " + e.name + " (" + workbench::quoted_path(e.path) + "), " + limits + "\n";
+        r += "From outside the suite: " + e.name + " (" + escaped(e.path) + "), " + limits + "\n";
     }
     auto block = [&](const catch_of& c, std::string_view head) {
         std::string bl(1, '\n');

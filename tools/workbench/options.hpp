@@ -98,7 +98,8 @@ double seconds(std::string_view name, std::string_view text, std::int64_t most);
 
 // The value of --limit, a time per run: seconds above 0 and at most
 // 2000000, since the runner's limit is milliseconds that fit in 32 bits;
-// as whole milliseconds, 1 at least.
+// as whole milliseconds, the nearest, and 1 at least: a limit below a
+// millisecond is one, neither an instant kill nor the tool's default.
 std::chrono::milliseconds limit_option(std::string_view text);
 
 // The --memory of a tool's command line, MiB of address space for each

@@ -14,11 +14,24 @@ namespace {
 
 constexpr auto period = std::chrono::milliseconds(250);
 
-// The terminal's width less one, so that the line never wraps.
+// The terminal's width as it is now (80 where it says none) less one, so
+// that the line never wraps.
 std::size_t room() {
     winsize w{};
-    if (::ioctl(2, TIOCGWINSZ, &w) == 0 && w.ws_col > 1) return w.ws_col - 1;
+    if (::ioctl(2, TIOCGWINSZ, &w) == 0 && w.ws_col > 0) return w.ws_col - 1u;
     return 79;
+}
+
+// `line` cut to at most `room` columns, never inside a word: after the last
+// of its comma-separated parts that fits whole, or where none does, after
+// the last word that fits; empty when its first word is wider than that.
+std::string fitted(std::string line, std::size_t room) {
+    if (line.size() <= room) return line;
+    std::size_t cut = line.rfind(", ", room);
+    if (cut == std::string::npos) cut = line.rfind(' ', room);
+    line.resize(cut == std::string::npos ? 0 : cut);
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    return line;
 }
 
 }  // namespace
@@ -53,9 +66,7 @@ void progress::draw_until_done() {
     // The first line only after a moment: work done by then needs none.
     while (!wake_.wait_for(lock, period, [this] { return done_; })) {
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-        std::string l = line_(s);
-        if (l.size() > room()) l.resize(room());
-        frame::detail::write_all(2, std::string(erase_line) + l);
+        frame::detail::write_all(2, std::string(erase_line) + fitted(line_(s), room()));
         drawn_ = true;
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // One line on standard error that shows how far a long piece of work has
 // come, redrawn a few times a second in place and erased when the work is
-// done. Only when standard error is a terminal: otherwise nothing at all is
+// done; cut to the terminal's width between words. Only when standard error is a terminal: otherwise nothing at all is
 // written, so logs and tests see no change.
 #include <chrono>
 #include <condition_variable>
