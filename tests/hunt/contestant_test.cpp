@@ -25,10 +25,10 @@ namespace {
 struct contestant_case {
     const char* program;  // in tests/contestants
     const char* problem;
-    std::vector<std::string> more;  // further arguments
-    const char* reason;             // what it is found for; empty: nothing
-    std::int64_t most = 0;          // the largest first size of the shrunk test cases
-    std::size_t needs = 1;          // the test cases the finding needs
+    std::vector<std::string> more;    // further arguments
+    std::set<std::string> reasons;    // what it is found for, in the report's order; none: nothing
+    std::int64_t most = 0;            // the largest first size of the shrunk test cases
+    std::size_t needs = 1;            // the test cases each finding needs
     const char* cases = "1000";
 };
 
@@ -37,27 +37,42 @@ void PrintTo(const contestant_case& c, std::ostream* os) { *os << c.program; }
 const contestant_case contestants[] = {
     // Distances stop at 2^31 - 1: a price of 2^31 at vertex 1 and a vertex
     // that only its jump reaches.
-    {"jumps_int", "graph_jumps", {}, "wrong answer", 2},
+    {"jumps_int", "graph_jumps", {}, {"wrong answer"}, 2},
     // A class of one position, n = 1.
-    {"permfix_no_spare", "permutation", {}, "killed by SIGABRT", 1},
+    {"permfix_no_spare", "permutation", {}, {"killed by SIGABRT"}, 1},
     // No line for n = 0, which the format does not allow: nothing to find,
     // unless the wider inputs are asked for.
-    {"permfix_skips_empty", "permutation", {}, ""},
-    {"permfix_skips_empty", "permutation", {"--wider"}, "answers missing", 0},
+    {"permfix_skips_empty", "permutation", {}, {}},
+    {"permfix_skips_empty", "permutation", {"--wider"}, {"answers missing"}, 0},
     // One record with a '-' before its number; each run that hangs takes
     // the limit, so it is short.
-    {"topsolvers_skip", "top_solvers", {"--limit", "0.2"}, "over the time limit", 1},
+    {"topsolvers_skip", "top_solvers", {"--limit", "0.2"}, {"over the time limit"}, 1},
     // Codes as unsigned bytes: 127 and 128; words of two characters come
     // from the fifth batch on, as the sizes grow.
-    {"letters_unsigned", "letter_collapse", {}, "wrong answer", 2, 1, "6000"},
+    {"letters_unsigned", "letter_collapse", {}, {"wrong answer"}, 2, 1, "6000"},
     // A map node for every character in 8 MiB of address space: the words
     // near the longest (every 32nd batch) are beyond it.
-    {"letters_mapped", "letter_collapse", {"--memory", "8"}, "over the memory limit", 200199, 1, "16000"},
-    {"permfix_sloppy", "permutation", {}, ""},
-    {"letters_sleepy", "letter_collapse", {}, ""},
+    {"letters_mapped", "letter_collapse", {"--memory", "8"}, {"over the memory limit"}, 200199, 1, "16000"},
+    {"permfix_sloppy", "permutation", {}, {}},
+    {"letters_sleepy", "letter_collapse", {}, {}},
     // The same matrix in the default address space: exact on the graphs of
     // the first batches.
-    {"jumps_matrix", "graph_jumps", {}, ""},
+    {"jumps_matrix", "graph_jumps", {}, {}},
+    // Room for fewer than the format's capacity: each crashes just beyond
+    // it, at the first test case at the capacity (the last of batch 32),
+    // shrunk to the least size that shows it.
+    {"jumps_small_table", "graph_jumps", {}, {"killed by SIGABRT"}, 100006, 1, "6400"},
+    {"permfix_small_arrays", "permutation", {}, {"killed by SIGABRT"}, 50006, 1, "3200"},
+    {"topsolvers_room1000", "top_solvers", {}, {"killed by SIGABRT"}, 1001, 1, "16000"},
+    // Edges left over from the test case before: a wrong answer where they
+    // join its vertices, a crash where they name a vertex beyond them.
+    {"jumps_stale_edges", "graph_jumps", {}, {"killed by SIGABRT", "wrong answer"}, 3, 2},
+    // Exact where the format promises the length before a word is its own.
+    {"letters_first_n", "letter_collapse", {}, {}, 0, 1, "6000"},
+    // An "infinity" of 2.5e18: found on costs the format allows, exact on
+    // those its author solves.
+    {"jumps_inf", "graph_jumps", {}, {"wrong answer"}, 2},
+    {"jumps_inf", "graph_jumps", {"--bound", "price=0..1000000000", "--bound", "weight=0..1000000000"}, {}},
 };
 
 class Contestant : public testing::TestWithParam<contestant_case> {};
@@ -72,33 +87,33 @@ TEST_P(Contestant, FoundForItsFaultAloneValidAndShrunkSmall) {
     const auto r = hunt_run::hunt(c.problem, "0.01", c.cases, "1", dir.path, more);
     ASSERT_EQ(r.status, 0) << r.err;
     const auto heads = hunt_run::block_heads(r.out, {c.program});
-    if (!*c.reason) {
+    if (c.reasons.empty()) {
         EXPECT_TRUE(heads.empty()) << r.out;
         EXPECT_NE(r.out.find("\n  " + std::string(c.program) + ": no difference in "), std::string::npos) << r.out;
         EXPECT_NE(r.out.find(" test cases from the exact answer\n"), std::string::npos) << r.out;
         EXPECT_NE(r.out.find("\n  pass it: " + std::string(c.program) + "\n"), std::string::npos) << r.out;
         return;
     }
-    ASSERT_EQ(heads.size(), 1u) << r.out;
-    EXPECT_EQ(heads[0].reason, c.reason) << r.out;
-    EXPECT_FALSE(heads[0].fault) << r.out;
+    std::set<std::string> found;
+    for (const auto& h : heads) {
+        found.insert(h.reason);
+        EXPECT_FALSE(h.fault) << r.out;
+    }
+    ASSERT_EQ(heads.size(), c.reasons.size()) << r.out;
+    EXPECT_EQ(found, c.reasons) << r.out;
     EXPECT_NE(r.out.find("\n  fail it: " + std::string(c.program) + "\n"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("pass it: " + std::string(c.program)), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("not shrunk"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("not fully shrunk"), std::string::npos) << r.out;
 
     const hunt::problem& pb = hunt::find_problem(c.problem);
     hunt::bounds b(pb.table, std::find(c.more.begin(), c.more.end(), "--wider") != c.more.end());
     const std::string in = hunt_run::slurp(dir.path + "/" + c.program + ".in");
     EXPECT_EQ(pb.validate(in, b), "") << in;
     const std::vector<std::string> shrunk = pb.split(in);
-    ASSERT_EQ(shrunk.size(), c.needs) << in;
-    std::vector<hunt::test> tests;
-    for (const std::string& one : shrunk) {
-        tests.push_back({{}, one, pb.solve(one)});
-        EXPECT_LE(tests.back().solved->sizes[0], c.most) << one;
-    }
-    // The program within the limits its hunt had shows it on the input
-    // alone; with the test cases it needs, and on no fewer.
+    ASSERT_EQ(shrunk.size(), c.needs * c.reasons.size()) << in;
+    // The program within the limits its hunt had shows each finding on its
+    // own input alone; one that needs several test cases, on no fewer.
     auto given = [&](const std::string& option, double otherwise) {
         for (std::size_t a = 0; a + 1 < c.more.size(); a += 2)
             if (c.more[a] == option) return std::stod(c.more[a + 1]);
@@ -107,11 +122,17 @@ TEST_P(Contestant, FoundForItsFaultAloneValidAndShrunkSmall) {
     const workbench::entry who = workbench::contestant_entry(
         "--program", path, std::chrono::milliseconds(std::lround(1000 * given("--limit", 2))),
         std::llround(given("--memory", static_cast<double>(workbench::contestant_mib))), {});
-    const std::vector<hunt::finding> f = hunt::judge(pb, b, who, tests);
-    const bool shows = std::any_of(f.begin(), f.end(), [&](const hunt::finding& x) { return x.reason == c.reason; }) ||
-                       std::string(c.reason) == "over the memory limit";  // told by a run with more room, not by one alone
-    EXPECT_TRUE(shows) << in;
-    if (c.needs > 1) {
+    for (std::size_t from = 0; from < shrunk.size(); from += c.needs) {
+        std::vector<hunt::test> tests;
+        for (std::size_t k = from; k < from + c.needs; ++k) {
+            tests.push_back({{}, shrunk[k], pb.solve(shrunk[k])});
+            EXPECT_LE(tests.back().solved->sizes[0], c.most) << shrunk[k];
+        }
+        const std::vector<hunt::finding> f = hunt::judge(pb, b, who, tests);
+        const bool shows = std::any_of(f.begin(), f.end(), [&](const hunt::finding& x) { return c.reasons.count(x.reason); }) ||
+                           c.reasons.count("over the memory limit");  // told by a run with more room, not by one alone
+        EXPECT_TRUE(shows) << in;
+        if (c.needs == 1) continue;
         EXPECT_NE(r.out.find("it needs " + std::to_string(c.needs) + " test cases"), std::string::npos) << r.out;
         for (std::size_t k = 0; k < tests.size(); ++k) {
             std::vector<hunt::test> fewer = tests;

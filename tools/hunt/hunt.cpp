@@ -761,8 +761,16 @@ private:
             c.answered_by = names;
             c.answers = answers;
         }
-        const std::string title = e.name + ": " + c.f.reason + " (" + pb_.size(*shows_it.solved) + ")";
-        c.picture = pb_.picture(*shows_it.solved, "c" + std::to_string(caught_.size() + 1), title, line);
+        // Every test case it needs drawn, the one that shows it with the
+        // program's answer.
+        c.picture.clear();
+        for (std::size_t k = 0; k < c.shrunk.size(); ++k) {
+            const test& t = c.shrunk[k];
+            const std::string title = e.name + ": " + c.f.reason + " (" + pb_.size(*t.solved) + ")" +
+                                      (c.shrunk.size() > 1 ? ", test case " + std::to_string(k + 1) + " of " + std::to_string(c.shrunk.size()) : "");
+            const std::string id = "c" + std::to_string(++clusters_);
+            c.picture += pb_.picture(*t.solved, id, title, k == c.at ? line : nullptr);
+        }
     }
 
     // --- The kill set -------------------------------------------------------
@@ -869,6 +877,7 @@ private:
     std::function<void()> pause_ = [] {}, resume_ = [] {};
     std::optional<store> store_;
     std::mutex warn_lock_;
+    std::size_t clusters_ = 0;  // of the drawings so far
 };
 
 // `text` with every line indented.

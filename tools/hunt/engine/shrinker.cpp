@@ -65,16 +65,23 @@ std::vector<u64> cut(const record& r, std::uint32_t count, const std::vector<rec
 // The candidates of one pass over `r`, in order.
 using pass = void (*)(const context& c, std::vector<edit>& out);
 
-// Lowers each list's length, cutting its last items: the shortest first.
+// Lowers each list's length, cutting its last items: first every list to
+// its shortest in turn (a graph's edges may go while its vertices stay),
+// then each one by the lengths below it, the shortest first.
 void truncate(const context& c, std::vector<edit>& out) {
     const record& r = c.r;
-    for (const auto& [count, items] : c.lists) {
-        const u64 len = items.size(), most = std::min<u64>(r.values[count], len);  // items that may go
-        for (const u64 keep : lower(len))
-            if (len - keep <= most) out.push_back([&r, count, &items = items, keep, len] {
-                return cut(r, count, items, static_cast<std::size_t>(keep), static_cast<std::size_t>(len));
-            });
-    }
+    for (const bool shortest : {true, false})
+        for (const auto& [count, items] : c.lists) {
+            const u64 len = items.size(), most = std::min<u64>(r.values[count], len);  // items that may go
+            for (const u64 keep : lower(len)) {
+                if (len - keep > most) continue;
+                const bool least = keep == len - most;
+                if (least == shortest)
+                    out.push_back([&r, count, &items = items, keep, len] {
+                        return cut(r, count, items, static_cast<std::size_t>(keep), static_cast<std::size_t>(len));
+                    });
+            }
+        }
 }
 
 // Cuts chunks of each list: halves, quarters, ... down to single items
@@ -180,13 +187,17 @@ record shrink_record(record r, shrink_target& t, std::size_t window, shrink_coun
     for (bool changed = true; changed;) {
         changed = false;
         for (pass p : passes) {
-            // A pass runs again from its start on every record it leads to.
+            // A pass goes on, on every record it leads to, from where its
+            // last step was found: its candidates before that one lost the
+            // finding a moment ago, and most still do. The passes run again
+            // until none takes a step, so nothing is passed over for good.
+            std::size_t from = 0;
             for (bool again = true; again;) {
                 again = false;
                 const context ctx(r);
                 std::vector<edit> edits;
                 p(ctx, edits);
-                for (std::size_t at = 0, size = 0; at < edits.size() && !again; at += size) {
+                for (std::size_t at = std::min(from, edits.size()), size = 0; at < edits.size() && !again; at += size) {
                     if (t.stop()) {
                         count.complete = false;
                         return r;
@@ -202,6 +213,7 @@ record shrink_record(record r, shrink_target& t, std::size_t window, shrink_coun
                         continue;
                     }
                     w.kept();
+                    from = at + won;
                     r = t.replay(cands[won]);
                     ++count.steps;
                     t.stepped(r);

@@ -236,14 +236,11 @@ std::string big_graph(draw& g, int level, const bounds&) {
     return graph_text(prices(g, n, size), ends, w);
 }
 
-// At the format's capacity: n at or near the most vertices in force with
-// a handful of edges, or the most edges in force among some hundreds of
-// vertices.
+// At the format's capacity: n and m at or near the most vertices and the
+// most edges in force, the edges random pairs.
 std::string at_capacity(draw& g, int, const bounds& b) {
-    const bool vertices = g.below(2);
-    const i64 n = vertices ? std::max(b.lo("n"), b.hi("n") - (g.below(2) ? 0 : g.between(0, 16)))
-                           : g.between(1, std::min<i64>(b.hi("n"), 1000));
-    const i64 m = vertices ? g.between(0, 8) : std::max(b.lo("m"), b.hi("m") - (g.below(2) ? 0 : g.between(0, 16)));
+    auto near_top = [&](std::string_view q) { return std::max(b.lo(q), b.hi(q) - (g.below(2) ? 0 : g.between(0, 16))); };
+    const i64 n = near_top("n"), m = near_top("m");
     ends_list ends;
     std::vector<i64> w;
     for (i64 e = 0; e < m; ++e) {

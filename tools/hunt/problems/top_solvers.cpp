@@ -4,6 +4,7 @@
 // program that tells participants apart by the record's text may differ
 // for that reason; any other difference is a fault.
 #include <algorithm>
+#include <bit>
 #include <numeric>
 #include <vector>
 
@@ -108,10 +109,9 @@ std::string crowd_log(draw& g, int level, const bounds&) {
     return crowd_of(g, g.between(100, std::min<i64>(participants, 100 + 100 * std::min(level, top_level))), 3);
 }
 
-// At the format's capacity: a log that names every participant number, or
-// one at or near the most records in force.
+// At the format's capacity: a log that names every participant number, its
+// records at or near the most in force.
 std::string at_capacity(draw& g, int, const bounds& b) {
-    if (g.below(2)) return crowd_of(g, participants, 2);
     const i64 records = b.hi("records") - (g.below(2) ? 0 : g.between(0, 16));
     return crowd_of(g, participants, std::max<i64>(1, 2 * records / participants));
 }
@@ -121,8 +121,36 @@ std::string at_capacity(draw& g, int, const bounds& b) {
 struct log_solved : problem::solved {
     std::string one;
     std::vector<std::string_view> records;
-    counts c;
+    i64 exact = 0;
 };
+
+// The exact count, a participant its four-digit number: a set of accepted
+// letters per number, O(records); by the workbench's reading where a
+// number is not four digits.
+i64 exact_count(const std::vector<std::string_view>& records) {
+    std::vector<std::uint8_t> letters_of(participants, 0);
+    std::vector<char> named(participants, 0);
+    for (std::string_view r : records) {
+        const std::string_view tail = r.substr(r.size() - record_len);
+        if (!std::all_of(tail.begin(), tail.begin() + 4, [](char c) { return c >= '0' && c <= '9'; }))
+            return top_count(records, by_number, a_to_f);
+        const std::size_t id = static_cast<std::size_t>((tail[0] - '0') * 1000 + (tail[1] - '0') * 100 + (tail[2] - '0') * 10 + (tail[3] - '0'));
+        named[id] = 1;
+        if (tail.ends_with("OK") && tail[5] >= 'A' && tail[5] <= 'F') letters_of[id] |= static_cast<std::uint8_t>(1u << (tail[5] - 'A'));
+    }
+    int top = 0;
+    i64 with_top = 0;
+    for (std::size_t id = 0; id < participants; ++id) {
+        if (!named[id]) continue;
+        const int score = std::popcount(letters_of[id]);
+        if (score > top) {
+            top = score;
+            with_top = 0;
+        }
+        with_top += score == top;
+    }
+    return with_top;
+}
 
 std::size_t index_of(std::string_view all, char c) {
     const std::size_t at = all.find(c);
@@ -218,22 +246,23 @@ public:
         t->one = one;
         workbench::scan in(t->one);
         read_log(in, t->records);
-        t->c = count_all(t->records);
+        t->exact = exact_count(t->records);
         t->sizes = {static_cast<i64>(t->records.size())};
         return t;
     }
 
-    std::string exact(const solved& t) const override { return std::to_string(of(t).c.exact()); }
+    std::string exact(const solved& t) const override { return std::to_string(of(t).exact); }
 
-    workbench::check check(const solved& t, std::string_view line) const override { return check_answer(of(t).c.exact(), line); }
+    workbench::check check(const solved& t, std::string_view line) const override { return check_answer(of(t).exact, line); }
 
     bool exact_program(std::string_view program) const override { return identity_of(program) == by_number; }
 
     finding judge(std::string_view program, const solved& t, std::string_view line) const override {
         std::vector<i64> got;
         if (!workbench::numbers(line, got) || got.size() != 1) return {"the line is not one number", true};
-        if (got[0] == of(t).c.exact()) return {};
-        std::string why = identity_of(program) == by_text ? text_reading_reason(of(t).c, got[0]) : "";
+        if (got[0] == of(t).exact) return {};
+        // Which reading gives the count it printed: taken only where it differs.
+        std::string why = identity_of(program) == by_text ? text_reading_reason(count_all(of(t).records), got[0]) : "";
         if (why.empty()) return {"not explained by either reading", true};
         return {why};
     }
