@@ -46,33 +46,6 @@ std::string ending(const workbench::outcome& o) {
     return "exit " + std::to_string(o.r.status) + (e.empty() ? "" : ": " + std::string(e));
 }
 
-whole_run judge_run(const workbench::outcome& o, std::size_t t) {
-    whole_run w;
-    const workbench::checked_output c = workbench::checked_lines(o.r.out, t);
-    w.answered = c.lines.size();
-    if (o.r.timed_out) {
-        w.how = whole_run::time;
-        w.reason = contestant::time;
-    } else if (o.r.output_cut) {
-        w.how = whole_run::output;
-        w.reason = contestant::output;
-    } else if (o.r.signal != 0) {
-        w.how = whole_run::signal;
-        const char* name = sigabbrev_np(o.r.signal);
-        w.reason = "killed by " + (name ? "SIG" + std::string(name) : "signal " + std::to_string(o.r.signal));
-    } else if (o.r.status != 0) {
-        w.how = whole_run::status;
-        w.reason = "exit status " + std::to_string(o.r.status);
-    } else if (c.lines.size() < t) {
-        w.how = whole_run::missing;
-        w.reason = contestant::missing;
-    } else if (c.extra > 0) {
-        w.how = whole_run::extra;
-        w.reason = contestant::extra;
-    }
-    return w;
-}
-
 void contestant_findings(std::vector<std::vector<finding>>& found, const std::vector<workbench::outcome>& runs,
                          const std::function<workbench::check(std::size_t, std::string_view)>& check) {
     const std::size_t t = found.size();
@@ -107,6 +80,9 @@ std::string contestant_answer(const kind& k, std::string_view input, const workb
     switch (w.how) {
         case whole_run::time: return "stopped at the time limit, after " + std::string(took);
         case whole_run::output: return "stopped where its output passed the bound, " + std::to_string(o.r.out.size()) + " bytes";
+        case whole_run::cpu:
+        case whole_run::memory:
+        case whole_run::processes:
         case whole_run::signal:
         case whole_run::status: return w.reason + said;
         case whole_run::missing: return "no line" + said;

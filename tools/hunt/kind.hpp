@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/workloads.hpp"
+#include "verdict.hpp"
 #include "workbench.hpp"
 
 namespace hunt {
@@ -29,28 +30,15 @@ struct finding {
     bool operator==(const finding&) const = default;
 };
 
-// The findings of a contestant, a program from outside the suite, by name.
+// The findings of a contestant, a program from outside the suite, by name:
+// the workbench's verdicts.
 namespace contestant {
-inline constexpr std::string_view wrong = "wrong answer";
-inline constexpr std::string_view not_an_answer = "a line that is not an answer";
-inline constexpr std::string_view missing = "answers missing";
-inline constexpr std::string_view extra = "extra answers";
-inline constexpr std::string_view time = "over the time limit";
-inline constexpr std::string_view memory = "over the memory limit";
-inline constexpr std::string_view output = "output over the bound";
-// "killed by SIGSEGV", "exit status 3": named by the run.
+using namespace workbench::verdict;
 }  // namespace contestant
 
-// How a contestant's run on `t` test cases went as a whole, its answers
-// read as a checker reads them: well, or the first of over the time limit,
-// output over its bound, killed by a signal, a non-zero exit status,
-// answers missing or extra.
-struct whole_run {
-    enum { well, time, output, signal, status, missing, extra } how = well;
-    std::string reason;       // the finding's name; empty when it went well
-    std::size_t answered = 0; // its lines, at most t
-};
-whole_run judge_run(const workbench::outcome& o, std::size_t t);
+// How a contestant's run went as a whole: the workbench's judgement.
+using workbench::judge_run;
+using workbench::whole_run;
 
 // The findings of every contestant among `runs` on the test cases of
 // `found` ([case][run]): each answer line judged by `check(k, line)` when
