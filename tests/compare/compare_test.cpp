@@ -226,7 +226,7 @@ const row rows[] = {
      "permfix_classmatch exit 0 T M 2/2 2\n"
      "permfix_dequepair exit 0 T M 2/2 2\n"
      "permfix_exhaustive exit 0 T M 2/2 0\n"
-     "permfix_no_spare signal 6 T M 0/2 -\n"
+     "permfix_no_spare killed by SIGABRT T M 0/2 -\n"
      "permfix_sloppy exit 0 T M 2/2 0\n\n"
      " permfix_no_spare: terminate called after throwing an instance of 'std::out_of_range'\n\n"
      "test case 1, n = 3: least change count 3 (permfix_exhaustive)\n"
@@ -238,7 +238,7 @@ const row rows[] = {
      " permfix_dequepair not valid: a fixed point at position 1; 0 changes\n"
      " permfix_exhaustive no answer\n\n"
      "Programs from outside the suite, against a valid answer with the least change count, the workbench's own:\n"
-     "permfix_no_spare: no test case to compare\n"
+     "permfix_no_spare: killed by SIGABRT, no test case answered\n"
      "permfix_sloppy: no difference in 2 test cases\n"},
     {"a program of one's own stopped at the limit", {"top_solvers", "--limit", "0.3", "--program", contestant("topsolvers_skip")},
      "2\n2\n0001-A-OK 0002-A-OK\n1\n-0003-B-OK\n",
@@ -246,14 +246,14 @@ const row rows[] = {
      "program status time memory answered differ\n"
      "topsolvers_map exit 0 T M 2/2 0\n"
      "topsolvers_table exit 0 T M 2/2 0\n"
-     "topsolvers_skip stopped >=T >=M 0/2 -\n\n"
+     "topsolvers_skip over the time limit >=T >=M 0/2 -\n\n"
      " topsolvers_skip: stopped after 0.300 s (--limit)\n\n"
      " test case topsolvers_map topsolvers_table\n"
      " 1 2 2\n"
      " 2 1 1\n"
      "The counts differ in 0 of 2 test cases answered by both.\n\n"
      "Programs from outside the suite, against the count by the format, a participant its number:\n"
-     "topsolvers_skip: no test case to compare\n"},
+     "topsolvers_skip: over the time limit, no test case answered\n"},
     // A program that writes without end is stopped at its output's bound.
     {"a program of one's own that writes without end", {"top_solvers", "--program", "/usr/bin/yes"},
      "1\n1\n0001-A-OK\n",
@@ -261,12 +261,13 @@ const row rows[] = {
      "program status time memory answered differ\n"
      "topsolvers_map exit 0 T M 1/1 0\n"
      "topsolvers_table exit 0 T M 1/1 0\n"
-     "yes cut T M 1/1 1\n\n"
+     "yes output over the bound T M 1/1 1\n\n"
      " yes: stopped where its output passed 1.0 MB (16 times the input and a MiB)\n\n"
      " test case topsolvers_map topsolvers_table\n"
      " 1 1 1\n"
      "The counts differ in 0 of 1 test case answered by both.\n\n"
      "Programs from outside the suite, against the count by the format, a participant its number:\n"
+     "yes: output over the bound\n"
      "yes: 1 of 1 test case differs\n"
      " test case 1: not an answer: not one integer\n"
      " and its output goes on after the last answer\n"},
