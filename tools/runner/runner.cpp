@@ -31,6 +31,21 @@ namespace {
     throw std::runtime_error(what + ": " + std::strerror(code));
 }
 
+// Whether `pid` is stopped (by a signal, or traced).
+bool is_stopped(pid_t pid) {
+    char path[32];
+    std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char buf[512];
+    const ssize_t n = ::read(fd, buf, sizeof buf - 1);
+    ::close(fd);
+    if (n <= 0) return false;
+    buf[n] = '\0';
+    const char* name_end = std::strrchr(buf, ')');
+    return name_end && name_end[1] != '\0' && (name_end[2] == 'T' || name_end[2] == 't');
+}
+
 // How to kill one running program's tree: its process group (where the
 // caller can reach it) and its keeper.
 struct tree {
@@ -63,25 +78,23 @@ void forget(pid_t pid) {
     live().pids.erase(pid);
 }
 
-// Ends the spawner, which kills whatever it still runs, and reaps it. Its
-// socket closed, it kills its runs and the orphans they left, and ends;
-// with `kill_it`, one that has not ended within a second is killed. Under
-// the lock.
-void end_spawner(bool kill_it) {
+// Ends the spawner, which kills whatever it still runs, and reaps it: its
+// socket closed, it kills its runs and the orphans they left, and ends.
+// One that is stopped (an untrusted program may stop it where it can reach
+// it), or has not ended within a second, is killed. Under the lock.
+void end_spawner() {
     live_groups& g = live();
     if (g.spawner < 0) return;
     ::close(std::exchange(g.link, -1));
-    if (kill_it) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-        while (::waitpid(g.spawner, nullptr, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() >= until) {
-                ::kill(g.spawner, SIGKILL);
-                break;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (::waitpid(g.spawner, nullptr, WNOHANG) == 0) {
+        if (is_stopped(g.spawner) || std::chrono::steady_clock::now() >= until) {
+            ::kill(g.spawner, SIGKILL);
+            while (::waitpid(g.spawner, nullptr, 0) < 0 && errno == EINTR) {
             }
-            ::usleep(500);
+            break;
         }
-    }
-    while (::waitpid(g.spawner, nullptr, 0) < 0 && errno == EINTR) {
+        ::usleep(200);
     }
     g.spawner = -1;
 }
@@ -117,7 +130,7 @@ void start_spawner() {
     static const bool reaped_at_exit = [] {
         std::atexit([] {
             const std::lock_guard hold(live().lock);
-            end_spawner(false);
+            end_spawner();
         });
         return true;
     }();
@@ -194,6 +207,20 @@ bool has_ended(pid_t pid) {
     buf[n] = '\0';
     const char* name_end = std::strrchr(buf, ')');  // the state follows the name in parentheses
     return !name_end || name_end[1] == '\0' || name_end[2] == 'Z' || name_end[2] == 'X';
+}
+
+// Waits for the spawner's answer to a start on `fd`: false when it does
+// not come, the spawner being gone or stopped (one of its untrusted
+// programs may stop it where it can reach it), or silent for a minute.
+bool hear_start(int fd, wire::started& st) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    for (;;) {
+        pollfd p{fd, POLLIN, 0};
+        const int r = ::poll(&p, 1, 100);
+        if (r > 0) return hear(fd, st);
+        if (r < 0 && errno != EINTR) return false;
+        if (is_stopped(live().spawner) || std::chrono::steady_clock::now() >= until) return false;
+    }
 }
 
 // How untrusted code runs here, found once.
@@ -304,7 +331,7 @@ void stop_all() {
     const std::lock_guard hold(live().lock);
     live().stopping = true;
     for (const auto& [pid, t] : live().pids) t.kill();
-    end_spawner(true);
+    end_spawner();
     // A killed program takes a moment to die, longer on a busy machine; the
     // caller is about to end and leaves nothing running only once each one
     // has died.
@@ -382,9 +409,9 @@ process::process(const std::string& path, const options& opt)
             fds.push_back(err);
             const bool sent = ask(request, fds);
             ::close(std::exchange(back[1], -1));
-            if (sent && hear(back[0], st)) break;
+            if (sent && hear_start(back[0], st)) break;
             ::close(std::exchange(back[0], -1));
-            end_spawner(true);
+            end_spawner();
             if (attempt == 1) throw std::runtime_error("cannot start " + path + ": the spawner ended");
         }
         if (st.pid < 0) die("cannot start " + path, st.error);

@@ -70,6 +70,7 @@ std::int64_t ns_of(const timeval& t) { return std::int64_t{t.tv_sec} * 100000000
 struct slot {
     std::int32_t said_started;  // the keeper has answered the start
     std::int32_t done;          // `e` holds the run's figures
+    std::int32_t said_ended;    // the keeper has told the runner them
     std::int32_t group;         // the program's pid, where the spawner can reach it (subreaper runs)
     std::int32_t error;         // the errno of a start that failed
     wire::ended e;
@@ -112,7 +113,10 @@ int child(void* arg) {
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
     const bool untrusted = s.rq.how != wire::means::plain;
-    const std::uint64_t cpu_s = s.rq.cpu_ms > 0 ? (static_cast<std::uint64_t>(s.rq.cpu_ms) + 999) / 1000 : 0;
+    // Whole seconds, and for untrusted code a second past its keeper's
+    // finer limit of the tree: the kernel's kill is the keeper's backstop.
+    std::uint64_t cpu_s = s.rq.cpu_ms > 0 ? (static_cast<std::uint64_t>(s.rq.cpu_ms) + 999) / 1000 : 0;
+    if (untrusted && cpu_s > 0) ++cpu_s;
     // In namespaces of its own the count of tasks is its tree's alone: the
     // keeper, the program and what it starts, one more than it may have.
     const std::uint64_t tasks = s.rq.how == wire::means::namespaces && s.rq.processes ? s.rq.processes + 2 : 0;
@@ -276,17 +280,22 @@ void end_tree(bool namespaced, pid_t program, int& status, rusage& ru, bool& rea
                 kill(p, SIGKILL);
             }
         }
-        int st = 0;
-        rusage r{};
-        const pid_t p = wait4(-1, &st, 0, &r);
-        if (p < 0) {
-            if (errno == EINTR) continue;
-            return;
-        }
-        if (p == program && !reaped) {
-            status = st;
-            ru = r;
-            reaped = true;
+        // Every one that has died, then (when none had) a wait for the
+        // next: a tree of many is not scanned again for each one.
+        bool any = false;
+        for (;;) {
+            int st = 0;
+            rusage r{};
+            const pid_t p = wait4(-1, &st, any ? WNOHANG : 0, &r);
+            if (p < 0 && errno == EINTR) continue;
+            if (p < 0) return;  // none left
+            if (p == 0) break;
+            any = true;
+            if (p == program && !reaped) {
+                status = st;
+                ru = r;
+                reaped = true;
+            }
         }
     }
 }
@@ -328,7 +337,6 @@ int keeper(void* arg) {
     const wire::started st{outer, namespaced ? 0 : program, 0};
     say(s.reply, &st, sizeof st);
     out.said_started = 1;
-    close(s.reply);
 
     sigset_t chld;
     sigemptyset(&chld);
@@ -381,6 +389,11 @@ int keeper(void* arg) {
     if (s.rq.cpu_ms > 0 && ns_of(ru.ru_utime) + ns_of(ru.ru_stime) >= s.rq.cpu_ms * 1000000) stopped |= wire::cpu;
     out.e = {status, stopped, ended_ns - t0, ru.ru_maxrss, tree_peak, cpu > cpu_seen ? cpu : cpu_seen};
     out.done = 1;
+    // Told here, before this process ends: its namespaces go down with its
+    // exit, after every process in them has, and the runner need not wait
+    // for that.
+    say(s.reply, &out.e, sizeof out.e);
+    out.said_ended = 1;
     _exit(0);
 }
 
@@ -487,6 +500,10 @@ void report(const running& r, int status, const rusage& ru) {
                 const wire::started st{-1, 0, sl.error != 0 ? sl.error : ECHILD};
                 say(r.reply, &st, sizeof st);
             }
+            close(r.reply);
+            return;
+        }
+        if (sl.said_ended && !r.timed_out) {
             close(r.reply);
             return;
         }
