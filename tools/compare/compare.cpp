@@ -55,13 +55,6 @@ constexpr std::string_view help =
     "\n"
     "Manual: docs/compare.md.\n";
 
-// The help, with how a program given by its path runs on this machine.
-const std::string& help_text() {
-    static const std::string text = std::string(help) + "\nA program given by its path runs as untrusted code: " +
-                                    runner::isolation() + ".\n";
-    return text;
-}
-
 std::string fixed(double v, int digits) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*f", digits, v);
@@ -152,8 +145,8 @@ std::string table(const std::vector<outcome>& runs, std::size_t cases, std::chro
                      (e.empty() ? status(o, cases) + " with nothing on standard error" : std::string(e)) + "\n";
         }
         if (o.r.error_cut)
-            notes += "  " + o.program + ": its standard error was kept up to " +
-                     bytes_text(static_cast<double>(error_bound)) + ", the rest dropped\n";
+            notes += "  " + o.program + ": its standard error was kept up to " + std::to_string(error_bound >> 10) +
+                     " KiB, the rest dropped\n";
     }
     return notes.empty() ? s : s + "\n" + notes;
 }
@@ -303,7 +296,8 @@ int compare(const problem& pb, const std::vector<entry>& programs, std::chrono::
 }
 
 int main_of(int argc, char** argv) {
-    command_line cl("compare", help_text());
+    const std::string help_text = untrusted_help(help);
+    command_line cl("compare", help_text);
     cl.option("--limit").option("--program", true).option("--memory").flag("--programs");
     if (!cl.parse(argc, argv)) return 0;
     const std::string_view name = cl.operands({"PROBLEM"})[0];

@@ -76,7 +76,8 @@ std::string line_of(const hunt::kind& k, const hunt::options& o, const hunt::und
 }
 
 int main_of(int argc, char** argv) {
-    workbench::command_line cl("hunt", help);
+    const std::string help_text = workbench::untrusted_help(help);
+    workbench::command_line cl("hunt", help_text);
     cl.option("--program", true).option("--seconds").option("--cases").option("--seed").option("--out");
     cl.option("--limit").option("--memory").flag("--programs");
     if (!cl.parse(argc, argv)) return 0;
