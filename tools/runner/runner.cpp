@@ -31,19 +31,26 @@ namespace {
     throw std::runtime_error(what + ": " + std::strerror(code));
 }
 
-// Whether `pid` is stopped (by a signal, or traced).
-bool is_stopped(pid_t pid) {
+// The state of `pid` as /proc gives it ('R', 'S', 'T', 'Z', ...), or 0
+// when it is gone.
+char state_of(pid_t pid) {
     char path[32];
     std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) return 0;
     char buf[512];
     const ssize_t n = ::read(fd, buf, sizeof buf - 1);
     ::close(fd);
-    if (n <= 0) return false;
+    if (n <= 0) return 0;
     buf[n] = '\0';
-    const char* name_end = std::strrchr(buf, ')');
-    return name_end && name_end[1] != '\0' && (name_end[2] == 'T' || name_end[2] == 't');
+    const char* name_end = std::strrchr(buf, ')');  // the state follows the name in parentheses
+    return name_end && name_end[1] != '\0' ? name_end[2] : 0;
+}
+
+// Whether `pid` is stopped (by a signal, or traced).
+bool is_stopped(pid_t pid) {
+    const char s = state_of(pid);
+    return s == 'T' || s == 't';
 }
 
 // How to kill one running program's tree: its process group (where the
@@ -196,17 +203,8 @@ bool drain(int fd, std::string& s, std::size_t most = 0, std::size_t* dropped = 
 
 // Whether `pid` has ended: it is gone, or a zombie that waits to be reaped.
 bool has_ended(pid_t pid) {
-    char path[32];
-    std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return true;
-    char buf[512];
-    const ssize_t n = ::read(fd, buf, sizeof buf - 1);
-    ::close(fd);
-    if (n <= 0) return true;
-    buf[n] = '\0';
-    const char* name_end = std::strrchr(buf, ')');  // the state follows the name in parentheses
-    return !name_end || name_end[1] == '\0' || name_end[2] == 'Z' || name_end[2] == 'X';
+    const char s = state_of(pid);
+    return s == 0 || s == 'Z' || s == 'X';
 }
 
 // Waits for the spawner's answer to a start on `fd`: false when it does
