@@ -3,6 +3,9 @@
 // cannot read the way the programs do.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include <cctype>
 #include <iostream>
 #include <map>
@@ -226,7 +229,7 @@ const row rows[] = {
      "permfix_classmatch exit 0 T M 2/2 2\n"
      "permfix_dequepair exit 0 T M 2/2 2\n"
      "permfix_exhaustive exit 0 T M 2/2 0\n"
-     "permfix_no_spare signal 6 T M 0/2 -\n"
+     "permfix_no_spare killed by SIGABRT T M 0/2 -\n"
      "permfix_sloppy exit 0 T M 2/2 0\n\n"
      " permfix_no_spare: terminate called after throwing an instance of 'std::out_of_range'\n\n"
      "test case 1, n = 3: least change count 3 (permfix_exhaustive)\n"
@@ -238,7 +241,7 @@ const row rows[] = {
      " permfix_dequepair not valid: a fixed point at position 1; 0 changes\n"
      " permfix_exhaustive no answer\n\n"
      "Programs from outside the suite, against a valid answer with the least change count, the workbench's own:\n"
-     "permfix_no_spare: no test case to compare\n"
+     "permfix_no_spare: killed by SIGABRT, no test case answered\n"
      "permfix_sloppy: no difference in 2 test cases\n"},
     {"a program of one's own stopped at the limit", {"top_solvers", "--limit", "0.3", "--program", contestant("topsolvers_skip")},
      "2\n2\n0001-A-OK 0002-A-OK\n1\n-0003-B-OK\n",
@@ -246,14 +249,14 @@ const row rows[] = {
      "program status time memory answered differ\n"
      "topsolvers_map exit 0 T M 2/2 0\n"
      "topsolvers_table exit 0 T M 2/2 0\n"
-     "topsolvers_skip stopped >=T >=M 0/2 -\n\n"
+     "topsolvers_skip over the time limit >=T >=M 0/2 -\n\n"
      " topsolvers_skip: stopped after 0.300 s (--limit)\n\n"
      " test case topsolvers_map topsolvers_table\n"
      " 1 2 2\n"
      " 2 1 1\n"
      "The counts differ in 0 of 2 test cases answered by both.\n\n"
      "Programs from outside the suite, against the count by the format, a participant its number:\n"
-     "topsolvers_skip: no test case to compare\n"},
+     "topsolvers_skip: over the time limit, no test case answered\n"},
     // A program that writes without end is stopped at its output's bound.
     {"a program of one's own that writes without end", {"top_solvers", "--program", "/usr/bin/yes"},
      "1\n1\n0001-A-OK\n",
@@ -261,12 +264,13 @@ const row rows[] = {
      "program status time memory answered differ\n"
      "topsolvers_map exit 0 T M 1/1 0\n"
      "topsolvers_table exit 0 T M 1/1 0\n"
-     "yes cut T M 1/1 1\n\n"
+     "yes output over the bound T M 1/1 1\n\n"
      " yes: stopped where its output passed 1.0 MB (16 times the input and a MiB)\n\n"
      " test case topsolvers_map topsolvers_table\n"
      " 1 1 1\n"
      "The counts differ in 0 of 1 test case answered by both.\n\n"
      "Programs from outside the suite, against the count by the format, a participant its number:\n"
+     "yes: output over the bound\n"
      "yes: 1 of 1 test case differs\n"
      " test case 1: not an answer: not one integer\n"
      " and its output goes on after the last answer\n"},
@@ -570,6 +574,13 @@ std::string repeated(int count, const std::string& test_case) {
 // listed per program, at most twenty test cases shown in the permutation
 // and top-solver reports.
 TEST(Compare, ListedDifferencesAddUpToTheCount) {
+    // A program that answers "no" to every test case, a line each.
+    const std::string says_no = testing::TempDir() + "says_no";
+    {
+        std::ofstream f(says_no);
+        f << "#!/bin/sh\nread n\ncat >/dev/null\ni=0\nwhile [ $i -lt $n ]; do echo no; i=$((i+1)); done\n";
+    }
+    std::filesystem::permissions(says_no, std::filesystem::perms::owner_all);
     const struct {
         const char* name;
         std::vector<std::string> args;
@@ -579,7 +590,7 @@ TEST(Compare, ListedDifferencesAddUpToTheCount) {
         {"a method's differences", {"graph_jumps"}, "2 0\n5 5\n", "jumpdist_edgeonly"},
         {"a contestant's wrong answers", {"graph_jumps", "--program", contestant("jumps_int")}, "2 0\n2147483648 0\n",
          "jumps_int"},
-        {"a contestant's lines that are no answers", {"top_solvers", "--program", "/usr/bin/yes"}, "1\n0001-A-OK\n", "yes"},
+        {"a contestant's lines that are no answers", {"top_solvers", "--program", says_no}, "1\n0001-A-OK\n", "says_no"},
     };
     for (const auto& l : lists)
         for (const int count : {10, 11, 14}) {

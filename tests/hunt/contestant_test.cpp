@@ -60,10 +60,11 @@ const contestant_case contestants[] = {
     {"jumps_matrix", "graph_jumps", {}, {}},
     // Room for fewer than the format's capacity: each crashes just beyond
     // it, at the first test case at the capacity (the last of batch 32),
-    // shrunk to the least size that shows it.
-    {"jumps_small_table", "graph_jumps", {}, {"killed by SIGABRT"}, 100006, 1, "6400"},
-    {"permfix_small_arrays", "permutation", {}, {"killed by SIGABRT"}, 50006, 1, "3200"},
-    {"topsolvers_room1000", "top_solvers", {}, {"killed by SIGABRT"}, 1001, 1, "16000"},
+    // shrunk to the least size that shows it however slow the machine (the
+    // shrinking of test cases that large has time enough).
+    {"jumps_small_table", "graph_jumps", {"--shrink-seconds", "300"}, {"killed by SIGABRT"}, 100006, 1, "6400"},
+    {"permfix_small_arrays", "permutation", {"--shrink-seconds", "300"}, {"killed by SIGABRT"}, 50006, 1, "3200"},
+    {"topsolvers_room1000", "top_solvers", {"--shrink-seconds", "300"}, {"killed by SIGABRT"}, 1001, 1, "16000"},
     // Edges left over from the test case before: a wrong answer where they
     // join its vertices, a crash where they name a vertex beyond them.
     {"jumps_stale_edges", "graph_jumps", {}, {"killed by SIGABRT", "wrong answer"}, 3, 2},

@@ -56,7 +56,7 @@ const problem_case problems[] = {
       {"permfix_dequepair", "fixed points of p are kept"},
       {"permfix_dequepair", "the pairing gives a position its own index"}},
      {"permfix_exhaustive"},
-     4},
+     5},
     // Its one program is exact: nothing to find, and an empty kill set.
     {"letter_collapse", {}, {"lettercollapse"}, 0},
     {"top_solvers", {{"topsolvers_map", "characters before the last nine"}}, {"topsolvers_table"}, 2},

@@ -198,4 +198,92 @@ TEST(RunnerFigures, ProgramsStartWithSignalsAtTheirDefaults) {
     EXPECT_EQ(mask("SigIgn") & (bit(SIGINT) | bit(SIGPIPE)), 0u) << r.out;
 }
 
+// Whether `pid` is gone: no such process, or a zombie.
+bool gone(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const auto close = line.rfind(')');
+    return close == std::string::npos || line.substr(close + 2, 1) == "Z";
+}
+
+// Waits up to `bound` for `pid` to be gone; kills it when it is not.
+bool ends_within(pid_t pid, std::chrono::milliseconds bound) {
+    const auto until = std::chrono::steady_clock::now() + bound;
+    while (!gone(pid) && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(1ms);
+    if (gone(pid)) return true;
+    ::kill(pid, SIGKILL);
+    return false;
+}
+
+// A shell whose first line is the pid of a child in its process group,
+// which sleeps as the shell itself does.
+runner::options group_of_two() {
+    runner::options opt;
+    opt.args = {"-c", "sleep 100 & echo $!; exec sleep 100"};
+    return opt;
+}
+
+// Every limit is set hard as well as soft, so that a program cannot raise
+// its own; the suite's programs and untrusted code alike.
+TEST(RunnerFigures, LimitsAreHardSoNoProgramRaisesThem) {
+    for (const bool untrusted : {false, true}) {
+        SCOPED_TRACE(untrusted ? "untrusted" : "a program of the suite");
+        runner::options opt;
+        opt.args = {"/proc/self/limits"};
+        opt.address_space = std::size_t{512} << 20;
+        opt.cpu = 3s;
+        opt.untrusted = untrusted;
+        opt.memory = opt.address_space;
+        const runner::result r = runner::run("/bin/cat", "", opt);
+        ASSERT_EQ(r.status, 0) << r.err;
+        auto limit = [&](const std::string& what) {
+            const std::size_t at = r.out.find(what);
+            std::istringstream line(at == std::string::npos ? "" : r.out.substr(at + what.size()));
+            std::string soft, hard;
+            line >> soft >> hard;
+            EXPECT_EQ(soft, hard) << what << " in\n" << r.out;
+            return soft;
+        };
+        EXPECT_EQ(limit("Max address space"), std::to_string(opt.address_space));
+        EXPECT_EQ(limit("Max cpu time"), untrusted ? "4" : "3");  // untrusted: a second past the tree's limit
+        if (untrusted) {
+            EXPECT_EQ(limit("Max file size"), std::to_string(opt.memory));
+        }
+    }
+}
+
+// At its time limit the program's whole process group is killed, not its
+// leader alone.
+TEST(RunnerFigures, TheTimeLimitKillsTheWholeGroup) {
+    runner::options opt = group_of_two();
+    opt.limit = 300ms;
+    const runner::result r = runner::run("/bin/sh", "", opt);
+    EXPECT_TRUE(r.timed_out);
+    const pid_t child = std::atoi(r.out.c_str());
+    ASSERT_GT(child, 0) << r.out;
+    EXPECT_TRUE(ends_within(child, 2s)) << "a child in its group runs on after its time";
+}
+
+// On the way out the runner kills each program's whole group itself, even
+// when the spawner that would do it cannot: stopped, as a program of its
+// own may stop it where it can reach it.
+TEST(RunnerFigures, TheWayOutKillsTheWholeGroupEvenWithTheSpawnerStopped) {
+    pid_t child = -1;
+    {
+        runner::process p("/bin/sh", group_of_two());
+        std::string line;
+        for (std::size_t had = 1; line.find('\n') == std::string::npos && had != line.size();) {
+            had = line.size();
+            line = p.read_stdout(had + 1, 5s);
+        }
+        child = std::atoi(line.c_str());
+        ASSERT_GT(child, 0);
+        ASSERT_EQ(::kill(runner::spawner_pid(), SIGSTOP), 0);
+    }  // never finished: the way out of a caller that fails
+    EXPECT_TRUE(ends_within(child, 2s)) << "a child in its group runs on after the runner let it go";
+    const runner::result next = setsweep(small_input);
+    EXPECT_EQ(next.status, 0) << "the next run: " << next.err;
+}
+
 }  // namespace

@@ -7,8 +7,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <optional>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -17,12 +19,15 @@
 #include <string_view>
 #include <vector>
 
+#include <memory>
+
 #include "answer_reader.hpp"
 #include "cases.hpp"
 #include "descriptor.hpp"
 #include "frame/frame.hpp"
 #include "options.hpp"
 #include "progress.hpp"
+#include "verdict.hpp"
 #include "workbench.hpp"
 
 namespace {
@@ -56,12 +61,22 @@ std::string fixed(double v, int digits) {
     return buf;
 }
 
-std::string status(const outcome& o) {
+// A contestant's run that went wrong as a whole, by its verdict: over a
+// limit, killed, an exit status; nullopt when it ended within them all.
+std::optional<whole_run> fault_of(const outcome& o, std::size_t cases) {
+    if (!o.contestant || o.how != outcome::state::ran) return std::nullopt;
+    const whole_run w = judge_run(o, cases);
+    if (w.how == whole_run::well || w.how == whole_run::missing || w.how == whole_run::extra) return std::nullopt;
+    return w;
+}
+
+std::string status(const outcome& o, std::size_t cases) {
     switch (o.how) {
         case outcome::state::not_built: return "not built";
         case outcome::state::not_started: return "cannot start";
         case outcome::state::ran: break;
     }
+    if (const auto w = fault_of(o, cases)) return w->reason;
     if (o.r.timed_out) return "stopped";
     if (o.r.output_cut) return "cut";
     if (o.r.signal) return "signal " + std::to_string(o.r.signal);
@@ -85,7 +100,7 @@ std::string table(const std::vector<outcome>& runs, std::size_t cases, std::chro
     for (const outcome& o : runs) {
         const bool ran = o.how == outcome::state::ran;
         const std::string at_least = ran && o.r.timed_out ? ">= " : "";
-        rows.push_back({o.program, status(o), ran ? at_least + fixed(o.r.seconds, 3) + " s" : "-",
+        rows.push_back({o.program, status(o, cases), ran ? at_least + fixed(o.r.seconds, 3) + " s" : "-",
                         ran ? at_least + fixed(static_cast<double>(o.r.peak_kib) / 1024, 1) + " MiB" : "-",
                         ran ? std::to_string(o.answered) + "/" + std::to_string(cases) : "-",
                         ran && o.answered > 0 ? o.differ : "-"});
@@ -104,7 +119,18 @@ std::string table(const std::vector<outcome>& runs, std::size_t cases, std::chro
     for (const outcome& o : runs) {
         if (o.how == outcome::state::not_started) notes += "  " + o.program + ": " + o.why_not_started + "\n";
         if (o.how != outcome::state::ran) continue;
-        if (o.r.timed_out && limited) {
+        const auto fault = fault_of(o, cases);
+        if (fault && fault->how == whole_run::cpu) {
+            notes += "  " + o.program + ": stopped after " + fixed(o.r.cpu_seconds, 3) + " s of CPU time in " +
+                     fixed(o.r.seconds, 3) + " s (--limit binds its CPU time too)\n";
+        } else if (fault && fault->how == whole_run::memory) {
+            notes += "  " + o.program + ": " + fault->reason + " of " + std::to_string(o.memory >> 20) +
+                     " MiB (--memory), its whole tree; its peak " +
+                     fixed(static_cast<double>(std::max(o.r.peak_kib, o.r.tree_peak_kib)) / 1024, 1) + " MiB\n";
+        } else if (fault && fault->how == whole_run::processes) {
+            notes += "  " + o.program + ": stopped at more than " + std::to_string(contestant_tasks) +
+                     " processes and threads at once\n";
+        } else if (o.r.timed_out && limited) {
             notes += "  " + o.program + ": stopped after " + fixed(static_cast<double>(limit.count()) / 1000, 3) +
                      " s (--limit)\n";
         } else if (o.r.output_cut) {
@@ -116,20 +142,40 @@ std::string table(const std::vector<outcome>& runs, std::size_t cases, std::chro
             // The programs' messages name them already.
             const std::string own = o.program + ": ";
             notes += "  " + (e.starts_with(own) ? "" : own) +
-                     (e.empty() ? status(o) + " with nothing on standard error" : std::string(e)) + "\n";
+                     (e.empty() ? status(o, cases) + " with nothing on standard error" : std::string(e)) + "\n";
         }
+        if (o.r.error_cut)
+            notes += "  " + o.program + ": its standard error was kept up to " + std::to_string(error_bound >> 10) +
+                     " KiB, the rest dropped\n";
     }
     return notes.empty() ? s : s + "\n" + notes;
 }
 
-// The input on standard input, copied into `spool` as it is read, up to
-// where its last test case ends, and read through by `pb`'s reading of a
-// test case: its count, or a refusal in the programs' own form before any
-// program runs. Memory: a batch of test cases.
-std::size_t spool_input(const problem& pb, const format& f, const std::string& spool) {
-    const descriptor to(::open(spool.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    if (to.fd < 0) throw refusal{"cannot write " + spool + ": " + std::strerror(errno)};
-    case_texts in(f, 0, to.fd, spool);
+// A file of the scratch directory made and kept by its descriptor alone:
+// its name goes at once, so that no program finds it by name, and every
+// reading of it opens the descriptor anew (as "/proc/self/fd/N").
+int unnamed_file(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0 || ::unlink(path.c_str()) != 0) throw refusal{"cannot write " + path + ": " + std::strerror(errno)};
+    return fd;
+}
+
+std::string by_descriptor(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// A new reading of the unnamed file held by `fd`, from its start.
+int reopen(int fd, const std::string& what) {
+    const int in = ::open(by_descriptor(fd).c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) throw refusal{"cannot read " + what + ": " + std::strerror(errno)};
+    return in;
+}
+
+// The input on standard input, copied into `spool` (named `path` in
+// messages) as it is read, up to where its last test case ends, and read
+// through by `pb`'s reading of a test case: its count, or a refusal in the
+// programs' own form before any program runs. Memory: a batch of test
+// cases.
+std::size_t spool_input(const problem& pb, const format& f, int spool, const std::string& path) {
+    case_texts in(f, 0, spool, path);
     const auto count = static_cast<std::size_t>(in.count());
     const auto reading = pb.make(count, {});
     in.each([&](scan& s) { reading->read(s); });
@@ -148,22 +194,27 @@ struct under_way {
 
 // Runs every program of `programs` on the spooled input of `bytes` bytes,
 // one after another, each with its standard output into a file of its own
-// in `dir`.
-std::vector<outcome> run_all(const std::vector<entry>& programs, const std::string& dir, const std::string& spool,
-                             std::uint64_t bytes, std::chrono::milliseconds limit, under_way& now) {
+// in `dir`, kept in `outs` by its descriptor. A program of the suite reads
+// the spool itself; one from outside reads a pipe that the runner feeds
+// from it, and writes where it cannot reach the others.
+std::vector<outcome> run_all(const std::vector<entry>& programs, const std::string& dir, int spool,
+                             const std::string& spool_path, std::uint64_t bytes, std::chrono::milliseconds limit,
+                             under_way& now, std::vector<std::unique_ptr<descriptor>>& outs) {
     std::vector<outcome> runs;
     for (const entry& e : programs) {
         const std::string& p = e.name;
-        const descriptor in(::open(spool.c_str(), O_RDONLY | O_CLOEXEC));
-        if (in.fd < 0) throw refusal{"cannot read " + spool + ": " + std::strerror(errno)};
+        const descriptor in(reopen(spool, spool_path));
         ++now.step;
         now.input = in.fd;
         runner::options opt;
         opt.cwd = dir;
-        opt.stdout_file = dir + "/" + p + ".out";
+        const std::string out_path = dir + "/" + p + ".out";
+        outs.push_back(std::make_unique<descriptor>(unnamed_file(out_path)));
+        opt.stdout_fd = outs.back()->fd;
         opt = limits_of(e, opt, bytes);
         opt.limit = limit;  // --limit binds every row alike
-        opt.stdin_fd = in.fd;
+        if (e.contestant) opt.cpu = limit;
+        (e.contestant ? opt.stdin_feed : opt.stdin_fd) = in.fd;
         runs.push_back(run_one(e, "", opt));
         now.input = -1;
         // Its output goes to the scratch directory: when that cannot take
@@ -171,7 +222,7 @@ std::vector<outcome> run_all(const std::vector<entry>& programs, const std::stri
         const std::string_view err = runs.back().r.err, lost = "cannot write standard output: ";
         if (const std::size_t at = err.find(p + ": " + std::string(lost)); at != std::string_view::npos) {
             const std::string_view why = err.substr(at + p.size() + 2 + lost.size());
-            throw refusal{"cannot write " + opt.stdout_file + " (the output of " + p + "): " +
+            throw refusal{"cannot write " + out_path + " (the output of " + p + "): " +
                           std::string(why.substr(0, why.find('\n')))};
         }
     }
@@ -181,12 +232,11 @@ std::vector<outcome> run_all(const std::vector<entry>& programs, const std::stri
 // The measure of every run, test case by test case, reading the spooled
 // input and each output as streams; the text after the table.
 std::string measure_all(const problem& pb, const format& f, std::vector<outcome>& runs, std::size_t cases,
-                        const std::string& dir, const std::string& spool) {
+                        const std::vector<std::unique_ptr<descriptor>>& files, int spool, const std::string& spool_path) {
     const auto m = pb.make(cases, runs);
     std::vector<answer_reader> outs;
-    for (const outcome& o : runs) outs.emplace_back(o, cases, dir + "/" + o.program + ".out");
-    const descriptor in(::open(spool.c_str(), O_RDONLY | O_CLOEXEC));
-    if (in.fd < 0) throw refusal{"cannot read " + spool + ": " + std::strerror(errno)};
+    for (std::size_t i = 0; i < runs.size(); ++i) outs.emplace_back(runs[i], cases, by_descriptor(files[i]->fd));
+    const descriptor in(reopen(spool, spool_path));
     case_texts again(f, in.fd);
     again.count();
     again.each([&](scan& s) {
@@ -206,7 +256,9 @@ int compare(const problem& pb, const std::vector<entry>& programs, std::chrono::
     std::string details;
     {
         scratch dir;
-        const std::string spool = dir.dir + "/input";
+        const std::string spool_path = dir.dir + "/input";
+        const descriptor spool(unnamed_file(spool_path));
+        std::vector<std::unique_ptr<descriptor>> outs;
         under_way now;
         std::atomic<std::uint64_t> total{0};
         const int count = static_cast<int>(programs.size());
@@ -215,7 +267,7 @@ int compare(const problem& pb, const std::vector<entry>& programs, std::chrono::
             std::string l = "compare " + std::string(pb.name) + ": ";
             if (at < 0) {
                 struct stat st{};
-                l += "reading the test cases, " + bytes_text(::stat(spool.c_str(), &st) == 0 ? static_cast<double>(st.st_size) : 0);
+                l += "reading the test cases, " + bytes_text(::fstat(spool.fd, &st) == 0 ? static_cast<double>(st.st_size) : 0);
             } else if (at >= count) {
                 l += "measuring the answers";
             } else {
@@ -227,13 +279,13 @@ int compare(const problem& pb, const std::vector<entry>& programs, std::chrono::
             }
             return l + ", " + std::to_string(static_cast<long long>(t)) + " s";
         });
-        cases = spool_input(pb, f, spool);
+        cases = spool_input(pb, f, spool.fd, spool_path);
         struct stat st{};
-        if (::stat(spool.c_str(), &st) == 0) total = static_cast<std::uint64_t>(st.st_size);
+        if (::fstat(spool.fd, &st) == 0) total = static_cast<std::uint64_t>(st.st_size);
         bound = output_bound(total);
-        runs = run_all(programs, dir.dir, spool, total, limit, now);
+        runs = run_all(programs, dir.dir, spool.fd, spool_path, total, limit, now, outs);
         now.step = count;
-        details = measure_all(pb, f, runs, cases, dir.dir, spool);
+        details = measure_all(pb, f, runs, cases, outs, spool.fd, spool_path);
     }
     frame::out.str(std::string(pb.name) + ", " + std::to_string(cases) + (cases == 1 ? " test case" : " test cases") +
                    "\n\n");
@@ -244,7 +296,8 @@ int compare(const problem& pb, const std::vector<entry>& programs, std::chrono::
 }
 
 int main_of(int argc, char** argv) {
-    command_line cl("compare", help);
+    const std::string help_text = untrusted_help(help);
+    command_line cl("compare", help_text);
     cl.option("--limit").option("--program", true).option("--memory").flag("--programs");
     if (!cl.parse(argc, argv)) return 0;
     const std::string_view name = cl.operands({"PROBLEM"})[0];

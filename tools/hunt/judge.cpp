@@ -45,37 +45,11 @@ test from_text(const problem& pb, const bounds& b, std::string_view one) {
     return t;
 }
 
-whole_run judge_run(const workbench::outcome& o, std::size_t t) {
-    whole_run w;
-    const workbench::checked_output c = workbench::checked_lines(o.r.out, t);
-    w.answered = c.lines.size();
-    if (o.r.timed_out) {
-        w.how = whole_run::time;
-        w.reason = contestant::time;
-    } else if (o.r.output_cut) {
-        w.how = whole_run::output;
-        w.reason = contestant::output;
-    } else if (o.r.signal != 0) {
-        w.how = whole_run::signal;
-        const char* name = sigabbrev_np(o.r.signal);
-        w.reason = "killed by " + (name ? "SIG" + std::string(name) : "signal " + std::to_string(o.r.signal));
-    } else if (o.r.status != 0) {
-        w.how = whole_run::status;
-        w.reason = "exit status " + std::to_string(o.r.status);
-    } else if (c.lines.size() < t) {
-        w.how = whole_run::missing;
-        w.reason = contestant::missing;
-    } else if (c.extra > 0) {
-        w.how = whole_run::extra;
-        w.reason = contestant::extra;
-    }
-    return w;
-}
-
 bool ended_badly(const finding& f) { return f.reason.starts_with("killed by") || f.reason.starts_with("exit status"); }
 
 bool is_whole(const finding& f) {
-    for (std::string_view r : {contestant::missing, contestant::extra, contestant::time, contestant::memory, contestant::output})
+    for (std::string_view r : {contestant::missing, contestant::extra, contestant::time, contestant::cpu, contestant::memory,
+                               contestant::processes, contestant::output})
         if (f.reason == r) return true;
     return ended_badly(f);
 }
@@ -158,6 +132,10 @@ std::string contestant_answer(const problem& pb, const test& t, const workbench:
     std::snprintf(took, sizeof took, "%.2f s", o.r.seconds);
     switch (w.how) {
         case whole_run::time: return "stopped at the time limit, after " + std::string(took);
+        case whole_run::cpu: return "stopped at the limit of CPU time, after " + std::string(took);
+        case whole_run::memory:
+            return "over the memory limit, its peak " + std::to_string(std::max(o.r.peak_kib, o.r.tree_peak_kib) >> 10) + " MiB" + said;
+        case whole_run::processes: return "stopped when it started too many processes";
         case whole_run::output: return "stopped where its output passed the bound, " + std::to_string(o.r.out.size()) + " bytes";
         case whole_run::signal:
         case whole_run::status: return w.reason + said;

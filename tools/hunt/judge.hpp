@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "problem.hpp"
+#include "verdict.hpp"
 
 namespace hunt {
 
@@ -32,28 +33,10 @@ test fresh(const problem& pb, const bounds& b, std::size_t r, int level, workloa
 // the text as it stands, with an empty record, which does not shrink.
 test from_text(const problem& pb, const bounds& b, std::string_view one);
 
-// The findings of a contestant, by name.
-namespace contestant {
-inline constexpr std::string_view wrong = "wrong answer";
-inline constexpr std::string_view not_an_answer = "a line that is not an answer";
-inline constexpr std::string_view missing = "answers missing";
-inline constexpr std::string_view extra = "extra answers";
-inline constexpr std::string_view time = "over the time limit";
-inline constexpr std::string_view memory = "over the memory limit";
-inline constexpr std::string_view output = "output over the bound";
-// "killed by SIGSEGV", "exit status 3": named by the run.
-}  // namespace contestant
-
-// How a contestant's run on `t` test cases went as a whole, its answers
-// read as a checker reads them: well, or the first of over the time limit,
-// output over its bound, killed by a signal, a non-zero exit status,
-// answers missing or extra.
-struct whole_run {
-    enum { well, time, output, signal, status, missing, extra } how = well;
-    std::string reason;       // the finding's name; empty when it went well
-    std::size_t answered = 0; // its lines, at most t
-};
-whole_run judge_run(const workbench::outcome& o, std::size_t t);
+// The findings of a contestant, by name: the workbench's verdicts.
+namespace contestant = workbench::verdict;
+using workbench::judge_run;
+using workbench::whole_run;
 
 // The interrupt asked the hunt to end: every program was stopped, and none
 // starts any more.

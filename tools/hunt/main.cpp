@@ -129,7 +129,8 @@ std::string line_of(const hunt::problem& pb, const hunt::options& o, hunt::under
 
 int main_of(int argc, char** argv) {
     workbench::interrupt::ask_first();
-    workbench::command_line cl("hunt", help);
+    const std::string help_text = workbench::untrusted_help(help);
+    workbench::command_line cl("hunt", help_text);
     cl.option("--program", true).option("--seconds").option("--cases").option("--seed").option("--out");
     cl.option("--limit").option("--memory").flag("--programs").option("--bound", true).flag("--wider");
     cl.option("--jobs").option("--shrink-seconds").flag("--first").option("--store").flag("--no-store").flag("--replay");

@@ -1,5 +1,7 @@
 #include "contestants.hpp"
 
+#include "verdict.hpp"
+
 namespace workbench {
 
 std::string check_text(const check& c) {
@@ -40,7 +42,12 @@ std::string contestant_rows::finish(std::vector<outcome>& runs, std::string_view
             continue;
         }
         runs[i].differ = std::to_string(r.differ);
-        s += differences(runs[i].program, r.answered, r.differ, r.found);
+        // A run that went wrong as a whole is named so first, as the table
+        // names it; its answers, if any, are judged all the same.
+        const whole_run w = judge_run(runs[i], cases_);
+        const bool fault = w.how != whole_run::well && w.how != whole_run::missing && w.how != whole_run::extra;
+        if (fault) s += runs[i].program + ": " + w.reason + (r.answered == 0 ? ", no test case answered\n" : "\n");
+        if (!fault || r.answered > 0) s += differences(runs[i].program, r.answered, r.differ, r.found);
         if (r.beyond) s += "  and its output goes on after the last answer\n";
     }
     return s;

@@ -1,6 +1,8 @@
 // One reading of every tool's command line.
 #include "options.hpp"
 
+#include "runner.hpp"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -138,6 +140,10 @@ std::int64_t memory_option(const command_line& cl, bool for_paths) {
 
 void terminal_hint(std::string_view tool) {
     if (::isatty(0)) frame::detail::write_all(2, std::string(tool) + ": reading test cases from the terminal; end with Ctrl-D\n");
+}
+
+std::string untrusted_help(std::string_view help) {
+    return std::string(help) + "\nA program given by its path runs as untrusted code: " + runner::isolation() + ".\n";
 }
 
 }  // namespace workbench

@@ -112,4 +112,8 @@ std::int64_t memory_option(const command_line& cl, bool for_paths);
 // someone who did not mean to type the test cases knows what is waited for.
 void terminal_hint(std::string_view tool);
 
+// A tool's help, then how a program given by its path runs on this
+// machine (runner::isolation()).
+std::string untrusted_help(std::string_view help);
+
 }  // namespace workbench

@@ -6,8 +6,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
+#include <vector>
 
 #include "interrupt.hpp"
 #include "workbench.hpp"
@@ -36,6 +39,27 @@ const std::string& temp_root() {
     return root;
 }
 
+namespace {
+
+struct live_scratches {
+    std::mutex lock;
+    std::vector<std::string> dirs;
+};
+
+live_scratches& live() {
+    static live_scratches* l = new live_scratches;  // never destroyed: runs may end while the process exits
+    return *l;
+}
+
+}  // namespace
+
+std::string scratch_of(const std::string& path) {
+    const std::lock_guard hold(live().lock);
+    for (const std::string& d : live().dirs)
+        if (path == d || (path.starts_with(d) && path[d.size()] == '/')) return d;
+    return path;
+}
+
 scratch::scratch() {
     const std::string pattern = temp_root() + "/workbench-XXXXXX";
     dir = interrupt::hold_new([&] {
@@ -44,9 +68,15 @@ scratch::scratch() {
             throw refusal{"cannot make a scratch directory in " + temp_root() + ": " + std::strerror(errno)};
         return t;
     });
+    const std::lock_guard hold(live().lock);
+    live().dirs.push_back(dir);
 }
 
 scratch::~scratch() {
+    {
+        const std::lock_guard hold(live().lock);
+        std::erase(live().dirs, dir);
+    }
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
     interrupt::release(dir);

@@ -24,4 +24,8 @@ struct scratch {
     scratch& operator=(const scratch&) = delete;
 };
 
+// The live scratch directory that holds `path` (or is it); `path` itself
+// when none does: what a contestant running in `path` must not see.
+std::string scratch_of(const std::string& path);
+
 }  // namespace workbench

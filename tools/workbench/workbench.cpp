@@ -161,8 +161,14 @@ entry contestant_entry(std::string_view option, std::string_view path, std::chro
 runner::options limits_of(const entry& e, runner::options opt, std::uint64_t input_bytes) {
     if (!e.contestant) return opt;
     if (e.limit.count() > 0) opt.limit = e.limit;
+    opt.cpu = opt.limit;
     opt.address_space = e.address_space;
     opt.output_limit = output_bound(input_bytes);
+    opt.error_limit = error_bound;
+    opt.untrusted = true;
+    opt.hide = scratch_of(opt.cwd);
+    opt.memory = e.address_space;
+    opt.processes = contestant_tasks;
     return opt;
 }
 
@@ -177,9 +183,11 @@ outcome run_one(const entry& e, std::string_view input, const runner::options& o
     outcome o;
     o.program = e.name;
     o.contestant = e.contestant;
+    if (e.contestant) o.memory = e.address_space;
     if (!built(e)) return o;
     try {
-        o.r = runner::run(e.path, input, opt.stdin_fd >= 0 ? opt : limits_of(e, opt, input.size()));
+        const bool given = opt.stdin_fd >= 0 || opt.stdin_feed >= 0;
+        o.r = runner::run(e.path, input, given ? opt : limits_of(e, opt, input.size()));
         o.how = outcome::state::ran;
     } catch (const std::exception& x) {
         o.how = outcome::state::not_started;

@@ -60,7 +60,17 @@ inline std::size_t output_bound(std::uint64_t input_bytes) {
     return static_cast<std::size_t>(16 * input_bytes + (std::uint64_t{1} << 20));
 }
 
-// `opt` with the limits of `e` on an input of `input_bytes` bytes.
+// The most a contestant may write on standard error, kept for its message;
+// the rest is read and dropped, and is no fault of its own.
+inline constexpr std::size_t error_bound = std::size_t{64} << 10;
+
+// The most tasks (processes and threads) a contestant's tree may hold.
+inline constexpr unsigned contestant_tasks = 256;
+
+// `opt` with the limits of `e` on an input of `input_bytes` bytes: a
+// contestant runs as untrusted code, its private directory over the tool's
+// scratch that holds opt.cwd, its wall time and CPU time within its limit,
+// its whole tree within its memory and contestant_tasks.
 runner::options limits_of(const entry& e, runner::options opt, std::uint64_t input_bytes);
 
 // One program run on the input.
@@ -70,6 +80,7 @@ struct outcome {
     enum class state { not_built, not_started, ran } how = state::not_built;
     std::string why_not_started;
     runner::result r;
+    std::size_t memory = 0;  // a contestant's memory limit in bytes; 0: none
     // Filled by the problem's measure.
     std::size_t answered = 0;
     std::string differ = "-";  // the table's last column
@@ -200,8 +211,8 @@ bool built(const entry& e);
 
 // Runs the built program `name` on `input`; not_built when it is not there.
 outcome run_one(const std::string& name, std::string_view input, const runner::options& opt);
-// Runs `e` on `input`, within its limits; with opt.stdin_fd set the caller
-// has given them already.
+// Runs `e` on `input`, within its limits; with opt.stdin_fd or
+// opt.stdin_feed set the caller has given them already.
 outcome run_one(const entry& e, std::string_view input, const runner::options& opt);
 
 // A contestant's output read as a checker reads it: a line per test case,
