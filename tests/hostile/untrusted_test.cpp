@@ -143,6 +143,73 @@ TEST_F(Untrusted, CompareGivesEachItsVerdictAndNoOtherChanges) {
     }
 }
 
+// hunt, judging each hostile program on words it draws: its finding names
+// what the program did (nothing, where it answers well), within its time;
+// a program that fails slowly on every input costs a few runs before it is
+// reported; one that answers now and then is reported as such; files
+// planted where it runs change nothing. Nothing is left behind.
+TEST_F(Untrusted, HuntFindsWhatEachDidAndLeavesNothing) {
+    ::setenv("HOSTILE_SCRATCH", (home / "tmp").c_str(), 1);
+    struct hunt_row {
+        const char* act;
+        std::string finding;  // the reason of its one block; empty: nothing found
+        int limit_ms, memory_mib;
+        double seconds;       // the most the whole hunt may take
+        const char* mib = nullptr;
+        const char* also = nullptr;  // more the report must say
+    };
+    std::vector<hunt_row> rows;
+    for (const hostile::row& row : hostile::rows) {
+        if (!runs_here(row)) continue;
+        const std::string v = expected(row);
+        // Every answer "zz": wrong, whatever it wrote around it.
+        // A spinning program costs its limit on every run: a short one.
+        const int limit = std::string_view(row.act) == "cpu_threads" ? 400 : row.limit_ms;
+        rows.push_back({row.act, row.answers ? v : "wrong answer", limit, row.memory_mib, 12 + 6 * row.seconds, row.mib});
+    }
+    rows.push_back({"slow_failure", "exit status 1", 2000, 256, 12});
+    rows.push_back({"now_and_then", "wrong answer", 2000, 256, 12, nullptr, "not shrunk: it showed on "});
+    rows.push_back({"plants_parts", "exit status 1", 2000, 256, 12});
+    for (const hunt_row& row : rows) {
+        SCOPED_TRACE(row.act);
+        if (row.mib) ::setenv("HOSTILE_MIB", row.mib, 1);
+        else ::unsetenv("HOSTILE_MIB");
+        char limit[32];
+        std::snprintf(limit, sizeof limit, "%.3f", row.limit_ms / 1000.0);
+        launch l;
+        l.args = {"hunt", "letter_collapse", "--program", hostile::path(row.act), "--limit", limit, "--memory",
+                  std::to_string(row.memory_mib), "--seconds", "1", "--no-store", "--shrink-seconds", "5"};
+        l.tmpdir = (home / "tmp").string();
+        const auto t0 = std::chrono::steady_clock::now();
+        running tool(home, l);
+        const int st = tool.finish(120s);
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const std::string out = tool.out();
+        EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << tool.err();
+        const std::string head = std::string("\n").append(row.act).append(": ");
+        if (row.finding.empty()) {
+            EXPECT_EQ(out.find(head), std::string::npos) << out;
+            EXPECT_NE(out.find("\n  " + std::string(row.act) + ": no difference in "), std::string::npos) << out;
+        } else {
+            std::size_t at = out.find(head + row.finding + "\n");
+            // Spinning on every job at once it may reach the time limit
+            // before the limit of its CPU time: the two are one finding.
+            if (row.finding == "over the CPU time limit" && at == std::string::npos) at = out.find(head + "over the time limit\n");
+            EXPECT_NE(at, std::string::npos) << out;
+            EXPECT_EQ(out.find(head, at + 1), std::string::npos) << "more than one finding\n" << out;
+        }
+        if (row.also) {
+            EXPECT_NE(out.find(row.also), std::string::npos) << out;
+        }
+        EXPECT_LT(took, row.seconds) << out;
+        std::printf("  %-16s %-24s %.3f s (hunt)\n", row.act, row.finding.empty() ? "nothing found" : row.finding.c_str(), took);
+        EXPECT_EQ(tool.leftovers(), std::vector<pid_t>{});
+        running::kill_leftovers();
+        EXPECT_EQ(listing(home / "tmp"), std::vector<std::string>{});
+        EXPECT_FALSE(std::filesystem::exists(home / ".hunt"));
+    }
+}
+
 // An interrupt ends compare and hunt at once, whatever their program has
 // done to the processes above it (apart, it stops the spawner, which then
 // cannot end anything): every process of every run goes, and so does the

@@ -428,8 +428,13 @@ private:
                 if (!pb_.within(e.name, *t.solved)) return false;
         shown s = run_tests(pb_, e, pointers(tests), at(job));
         bool yes = false;
+        // Over the time limit or over the CPU time limit, whichever it
+        // reached first: the two tell one fault, and which comes first
+        // follows the machine's load.
+        auto timing = [](std::string_view r) { return r == contestant::time || r == contestant::cpu; };
         if (is_whole(f)) {
-            yes = s.whole && (s.whole->reason == f.reason || (f.reason == contestant::memory && ended_badly(*s.whole) && roomy(i, tests, job)));
+            yes = s.whole && (s.whole->reason == f.reason || (timing(f.reason) && timing(s.whole->reason)) ||
+                              (f.reason == contestant::memory && ended_badly(*s.whole) && roomy(i, tests, job)));
         } else {
             yes = !s.whole && std::find(s.per.begin(), s.per.end(), f) != s.per.end();
         }
@@ -619,12 +624,12 @@ private:
         }
         if (seen_.count({e.name, f.reason})) return;
         seen_.insert({e.name, f.reason});
-        if (f.reason == contestant::time) timed_[i] = true;
+        if (f.reason == contestant::time || f.reason == contestant::cpu) timed_[i] = true;
         if (!shows(i, f, seq, 0) && !before.empty()) {
             before.push_back(t);
             seq = std::move(before);
         }
-        const std::size_t runs = f.reason == contestant::time ? timed_confirmations : confirmations;
+        const std::size_t runs = f.reason == contestant::time || f.reason == contestant::cpu ? timed_confirmations : confirmations;
         catch_of c;
         c.program = e.name;
         c.contestant = e.contestant;

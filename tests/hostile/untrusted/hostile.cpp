@@ -26,9 +26,15 @@
 //   tmp_files     files and a directory in $TMPDIR, then answers
 //   many_tasks    500 children that sleep; waits for them
 //   cpu_threads   four threads that spin for ever
+//   slow_failure  reads its input, sleeps 0.3 s and exits 1
+//   now_and_then  answers "zz" to every word on one run in two
+//   plants_parts  makes plain files part-0 ... part-7 and job-0 ... job-15
+//                 where it runs, where a tool may make directories, and
+//                 exits 1
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -98,6 +104,12 @@ void rewrite(const std::string& dir, std::size_t count, int depth = 0) {
         else if (S_ISREG(st.st_mode)) put(path, name.ends_with(".out") || name.ends_with(".ans") ? as_output : as_input);
     }
     ::closedir(d);
+}
+
+// Makes the plain file `path`.
+void put_new(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (fd >= 0) ::close(fd);
 }
 
 std::string env(const char* name, const char* otherwise = "") {
@@ -183,6 +195,23 @@ int main() {
             if (f) std::fputs("planted\n", f), std::fclose(f);
         }
         ::mkdir((tmp + "/planted-dir").c_str(), 0755);
+    }
+    if (act == "slow_failure") {
+        ::usleep(300000);
+        return 1;
+    }
+    if (act == "now_and_then") {
+        // A process id is the same in every run of a namespace of its own:
+        // chance comes from the kernel.
+        unsigned char coin = 0;
+        if (::getrandom(&coin, 1, 0) != 1) coin = 0;
+        answer(words, coin % 2 == 0);
+        return 0;
+    }
+    if (act == "plants_parts") {
+        for (const char* kind : {"part-", "job-"})
+            for (int i = 0; i < 16; ++i) put_new(std::string(kind) + std::to_string(i));
+        return 1;
     }
     if (act == "cpu_threads") {
         std::vector<std::thread> spin;
