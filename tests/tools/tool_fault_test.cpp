@@ -109,6 +109,34 @@ TEST_F(Signals, StopEverythingRemoveScratchAndExit128PlusTheSignal) {
         }
 }
 
+// A hunt that ends without its report (a SIGHUP: its terminal is gone)
+// takes back the --out directory it made; asked to end by SIGINT, it
+// writes what it found there.
+TEST_F(Signals, AHuntEndingWithoutItsReportTakesBackTheDirItMade) {
+    for (const int sig : {SIGHUP, SIGINT}) {
+        SCOPED_TRACE(signal_name(sig));
+        const fs::path dir = home / "made";
+        fs::remove_all(dir);
+        launch l;
+        l.args = {"hunt", "graph_jumps", "--seconds", "600", "--no-store", "--out", dir.string()};
+        l.tmpdir = (home / "tmp").string();
+        running t(home, l);
+        ASSERT_TRUE(t.wait_for([&] { return t.has_child(); })) << "no program was started";
+        ASSERT_TRUE(fs::exists(dir));
+        ASSERT_EQ(::kill(t.pid(), sig), 0);
+        const int st = t.finish(120s, true);
+        ASSERT_TRUE(WIFEXITED(st));
+        EXPECT_EQ(WEXITSTATUS(st), 128 + sig);
+        if (sig == SIGHUP) {
+            EXPECT_FALSE(fs::exists(dir));
+        } else {
+            EXPECT_TRUE(fs::exists(dir / "hunt.txt") && fs::exists(dir / "kill-set.in"));
+        }
+        EXPECT_EQ(t.leftovers(), std::vector<pid_t>{});
+        EXPECT_EQ(listing(home / "tmp"), std::vector<std::string>{});
+    }
+}
+
 // A part that dies of a signal, one the tool is itself stopped by or not,
 // ends the batch by the same signal, as it ends one run. (SIGKILL, as the
 // kernel sends when memory runs out: a sanitizer would catch SIGSEGV.)

@@ -78,8 +78,16 @@ std::vector<std::string> listed_in(int dir) {
 }  // namespace
 
 out_dir::out_dir(const std::string& dir, std::string head) : dir_(dir), head_(std::move(head)) {
-    if (::mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST)
-        throw refusal{"cannot make the directory " + dir + ": " + std::strerror(errno)};
+    // A directory made here goes again unless results are written to it:
+    // on every way out, the interrupt's too.
+    workbench::interrupt::hold_new([&] {
+        if (::mkdir(dir.c_str(), 0777) == 0) {
+            made_ = true;
+            return dir;
+        }
+        if (errno != EEXIST) throw refusal{"cannot make the directory " + dir + ": " + std::strerror(errno)};
+        return std::string();
+    });
     lock_ = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (lock_ < 0) {
         if (errno == ENOTDIR) throw refusal{"--out " + dir + " is not a directory"};
@@ -103,6 +111,8 @@ out_dir::out_dir(const std::string& dir, std::string head) : dir_(dir), head_(st
     } catch (...) {
         drop(manifest_temp_);
         ::close(lock_);
+        lock_ = -1;
+        unmake();
         throw;
     }
 }
@@ -110,6 +120,14 @@ out_dir::out_dir(const std::string& dir, std::string head) : dir_(dir), head_(st
 out_dir::~out_dir() {
     for (const std::string& t : std::vector<std::string>(temps_)) drop(t);
     if (lock_ >= 0) ::close(lock_);
+    if (!written_) unmake();
+}
+
+void out_dir::unmake() {
+    if (!made_) return;
+    ::rmdir(dir_.c_str());  // only when empty: nothing of anyone else's goes
+    workbench::interrupt::release(dir_);
+    made_ = false;
 }
 
 int out_dir::temp(std::string& path) {
@@ -170,6 +188,8 @@ void out_dir::write(const std::vector<std::pair<std::string, std::string>>& file
         workbench::interrupt::release(t);
         std::erase(temps_, t);
     }
+    written_ = true;
+    if (made_) workbench::interrupt::release(dir_);
 }
 
 }  // namespace hunt

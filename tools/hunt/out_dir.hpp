@@ -16,9 +16,9 @@ inline constexpr std::string_view manifest = "hunt.txt";
 
 class out_dir {
 public:
-    // Makes `dir` when it is missing (its parent must exist), takes its
-    // lock, and writes the start of hunt.txt, `head`, under a temporary
-    // name: so a directory that takes no file, or one another hunt is
+    // Makes `dir` when it is missing (its parent must exist; made here, it
+    // goes again when no results come into it), takes its lock, and
+    // writes the start of hunt.txt, `head`, under a temporary name: so a directory that takes no file, or one another hunt is
     // writing, is refused before the search. Temporary files that a killed
     // hunt left are removed.
     out_dir(const std::string& dir, std::string head);
@@ -40,11 +40,15 @@ private:
     // A new temporary file in DIR, held for the interrupt; its descriptor.
     int temp(std::string& path);
     void drop(const std::string& path);
+    // Removes DIR when this hunt made it and wrote nothing to it.
+    void unmake();
 
     std::string dir_;
     int lock_ = -1;
     std::string head_, manifest_temp_;
     std::vector<std::string> temps_;
+    bool made_ = false;     // DIR was made here
+    bool written_ = false;  // the results are in DIR
 };
 
 }  // namespace hunt

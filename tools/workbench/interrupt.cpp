@@ -134,7 +134,7 @@ void done() {
 std::string hold_new(const std::function<std::string()>& make) {
     const auto h = unless_leaving();
     std::string path = make();
-    held().paths.insert(path);
+    if (!path.empty()) held().paths.insert(path);
     return path;
 }
 

@@ -35,8 +35,8 @@ int asked();
 // status.
 void done();
 
-// Makes a file or directory by `make`, which returns its path, and holds
-// it: it is removed on the way out until it is released. The way out cannot
+// Makes a file or directory by `make`, which returns its path (empty when
+// it made none), and holds it: it is removed on the way out until it is released. The way out cannot
 // come between the making and the holding; once it has begun, nothing is
 // made and this waits for the end. What `make` throws passes on.
 std::string hold_new(const std::function<std::string()>& make);
