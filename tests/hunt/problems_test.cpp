@@ -35,7 +35,10 @@ struct bounds_case {
 
 const std::vector<bounds_case>& bounds_cases(std::string_view problem) {
     static const std::vector<bounds_case> graph = {
-        {"strict", false, {}}, {"wide", true, {}}, {"small costs", false, {"price=0..1000000000", "weight=0..10"}},
+        {"strict", false, {}},
+        {"wide", true, {}},
+        {"small costs", false, {"price=0..1000000000", "weight=0..10"}},
+        {"32-bit weights", false, {"weight=0..2147483647"}},
         {"few vertices", false, {"n=1..5", "m=0..3"}}};
     static const std::vector<bounds_case> perm = {{"strict", false, {}}, {"wide", true, {}}, {"n up to 4", false, {"n=2..4", "k=0..2"}}};
     static const std::vector<bounds_case> letters = {{"strict", false, {}}, {"wide", true, {}}, {"short", false, {"length=1..3"}}};
@@ -122,7 +125,8 @@ TEST_P(Problems, RegimesReachEachMaximumInForce) {
         std::vector<i64> most(b.rows().size(), std::numeric_limits<i64>::min());
         workloads::draw g(3);
         for (std::size_t r = 0; r < pb.regimes.size(); ++r)
-            for (int k = 0; k < 40; ++k) {
+            // The rare regimes are the large ones: a few of each.
+            for (int k = 0; k < (pb.regimes[r].every ? 6 : 40); ++k) {
                 const test t = hunt::fresh(pb, b, r, 30, g);
                 std::size_t at = 0;
                 for (std::size_t q = 0; q < b.rows().size(); ++q)
@@ -134,6 +138,24 @@ TEST_P(Problems, RegimesReachEachMaximumInForce) {
                     for (const auto& e : gr.edges) most[3] = std::max(most[3], e.w);
                 }
             }
+        // The widest costs reach each cost's own largest in force, not the
+        // other's: prices far above what 32-bit weights allow.
+        if (pb.name == "graph_jumps") {
+            const std::size_t r = static_cast<std::size_t>(
+                std::find_if(pb.regimes.begin(), pb.regimes.end(), [](const hunt::regime& x) { return x.name == "wide-costs"; }) -
+                pb.regimes.begin());
+            ASSERT_LT(r, pb.regimes.size());
+            i64 price = 0, weight = 0;
+            for (int k = 0; k < 400; ++k) {
+                const test t = hunt::fresh(pb, b, r, 30, g);
+                workbench::scan in(t.text);
+                const workbench::graph::test_case gr = workbench::graph::read_one(in);
+                for (i64 a : gr.a) price = std::max(price, a);
+                for (const auto& e : gr.edges) weight = std::max(weight, e.w);
+            }
+            EXPECT_EQ(price, b.hi("price"));
+            EXPECT_EQ(weight, b.hi("weight"));
+        }
         for (std::size_t q = 0; q < b.rows().size(); ++q) {
             const hunt::quantity& row = b.rows()[q];
             // How many bad positions are listed follows from n: its top is a

@@ -396,6 +396,7 @@ private:
     // reason is caught.
     void commit(std::size_t b, batch_out& out) {
         const std::size_t first_case = s_.cases;
+        s_.cases += out.tests.size();
         for (std::size_t i = 0; i < progs_.size() && i < out.progs.size(); ++i) {
             judged& j = out.progs[i];
             slowest_[i] = std::max(slowest_[i].load(), j.slowest_clean);
@@ -413,7 +414,6 @@ private:
         }
         for (const test& t : out.tests)
             if (!t.solved->sizes.empty()) s_.largest = std::max(s_.largest, t.solved->sizes[0]);
-        s_.cases += out.tests.size();
         (void)b;
     }
 
@@ -467,12 +467,17 @@ private:
             else if (std::find(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(k), keys[k]) == keys.begin() + static_cast<std::ptrdiff_t>(k))
                 todo.push_back(k);
         }
-        parallel(todo.size(), jobs_, [&](std::size_t t, std::size_t job) { yes[todo[t]] = shows(i, f, cands[todo[t]], job); });
+        std::vector<shown> seen(cands.size());
+        parallel(todo.size(), jobs_, [&](std::size_t t, std::size_t job) { yes[todo[t]] = shows(i, f, cands[todo[t]], job, &seen[todo[t]]); });
         for (std::size_t k : todo) known_[keys[k]] = yes[k];
         for (std::size_t k = 0; k < cands.size(); ++k) {
-            if (yes[k]) return k;
             const auto hit = known_.find(keys[k]);  // a repeat of an earlier one in the window
-            if (hit != known_.end() && hit->second) return k;
+            if (yes[k] || (hit != known_.end() && hit->second)) {
+                // What the step taken showed, for the report should the
+                // shrinking end here.
+                if (yes[k]) last_shown_ = std::move(seen[k]);
+                return k;
+            }
         }
         return cands.size();
     }
@@ -625,10 +630,6 @@ private:
         if (seen_.count({e.name, f.reason})) return;
         seen_.insert({e.name, f.reason});
         if (f.reason == contestant::time || f.reason == contestant::cpu) timed_[i] = true;
-        if (!shows(i, f, seq, 0) && !before.empty()) {
-            before.push_back(t);
-            seq = std::move(before);
-        }
         const std::size_t runs = f.reason == contestant::time || f.reason == contestant::cpu ? timed_confirmations : confirmations;
         catch_of c;
         c.program = e.name;
@@ -636,43 +637,53 @@ private:
         c.f = f;
         c.tried = tried;
         c.from_store = from_store;
-        c.found = seq;
         c.runs = runs;
-        c.shows = confirm(i, f, seq, runs, example);
-        // One that shows now and then may have missed its run alone: the
-        // test case alone is kept when it shows as often.
-        if (c.shows < runs && seq.size() > 1) {
-            shown alone;
-            const std::size_t n = confirm(i, f, {t}, runs, alone);
-            if (n > 0 && n >= c.shows) {
-                c.found = seq = {t};
-                c.shows = n;
-                example = std::move(alone);
+        std::vector<test> with = before;
+        with.push_back(t);
+        c.found = c.shrunk = with;
+        bool shrinking = false;
+        try {
+            if (!shows(i, f, seq, 0, &example) && !before.empty()) seq = with;
+            c.found = c.shrunk = seq;
+            c.shows = confirm(i, f, seq, runs, example);
+            // One that shows now and then may have missed its run alone: the
+            // test case alone is kept when it shows as often.
+            if (c.shows < runs && seq.size() > 1) {
+                shown alone;
+                const std::size_t n = confirm(i, f, {t}, runs, alone);
+                if (n > 0 && n >= c.shows) {
+                    c.found = c.shrunk = seq = {t};
+                    c.shows = n;
+                    example = std::move(alone);
+                }
             }
-        }
-        if (c.shows < runs && !e.contestant && !f.fault) {
-            ++s_.dropped;
-            return;
-        }
-        c.shrunk = seq;
-        if (c.shows == runs) {
-            try {
+            if (c.shows < runs && !e.contestant && !f.fault) {
+                ++s_.dropped;
+                return;
+            }
+            if (c.shows == runs) {
+                last_shown_ = example;
+                shrinking = true;
                 shrink(i, f, c.shrunk, c);
-            } catch (const stopped&) {
-                c.complete = false;
-                finish(i, c, example, false);
-                caught_.push_back(std::move(c));
-                if (o_.watch) ++o_.watch->found;
-                throw;
+                if (workbench::interrupt::asked()) throw stopped{};
+                shown again;
+                const std::size_t shrunk_shows = confirm(i, f, c.shrunk, runs, again);
+                if (shrunk_shows == runs) {
+                    example = std::move(again);
+                } else {
+                    c.shrunk = c.found;
+                    c.shrunk_steady = false;
+                }
             }
-            shown again;
-            const std::size_t shrunk_shows = confirm(i, f, c.shrunk, runs, again);
-            if (shrunk_shows == runs) {
-                example = std::move(again);
-            } else {
-                c.shrunk = c.found;
-                c.shrunk_steady = false;
-            }
+        } catch (const stopped&) {
+            // Asked to end: the smallest input so far, with what it showed
+            // on its last run that showed it.
+            c.complete = false;
+            if (!shrinking) c.shows = c.runs = 0;  // not confirmed
+            finish(i, c, shrinking ? last_shown_ : example, false);
+            caught_.push_back(std::move(c));
+            if (o_.watch) ++o_.watch->found;
+            throw;
         }
         finish(i, c, example, true);
         if (store_ && c.steady() && c.shrunk_steady)
@@ -749,9 +760,10 @@ private:
         const std::string* line = c.at < example.lines.size() ? &example.lines[c.at] : nullptr;
         if (e.contestant || !may_run) {
             c.answered_by = {e.name};
-            const std::string a = e.contestant ? contestant_answer(pb_, shows_it, example.o, line, c.shrunk.size())
-                                  : line       ? trimmed(*line)
-                                               : ending(example.o);
+            const std::string a = example.o.how != outcome::state::ran ? "(not run again: the hunt was asked to end)"
+                                  : e.contestant ? contestant_answer(pb_, shows_it, example.o, line, c.shrunk.size())
+                                  : line         ? trimmed(*line)
+                                                 : ending(example.o);
             c.answers = {escaped(summarised(a))};
         } else {
             // Every program of the suite that reaches it, on it alone.
@@ -841,6 +853,7 @@ private:
             const bool steady = std::any_of(all.begin(), all.end(), [&](const catch_of* c) { return mine(c) && c->steady(); });
             if (!passes[i]) {
                 fail.push_back(e.name);
+                if (!found) s_.fails_unfound.push_back(e.name);
             } else if (!found) {
                 pass.push_back(e.name);
                 if (!e.contestant && !pb_.exact_program(e.name)) missed.push_back(e.name);
@@ -883,6 +896,7 @@ private:
     std::optional<store> store_;
     std::mutex warn_lock_;
     std::size_t clusters_ = 0;  // of the drawings so far
+    shown last_shown_;          // the run of the last shrink step taken
 };
 
 // `text` with every line indented.
@@ -1042,7 +1056,9 @@ std::string report(const problem& pb, const bounds& b, const options& o, const s
         bl += c.from_store.empty() ? "  found at test case " + std::to_string(c.tried) + " (" + pb.size(*found.solved) + ")"
                                    : "  found in the store, " + escaped(c.from_store) + " (" + pb.size(*found.solved) + ")";
         const std::string sizes = c.shrunk.size() == 1 ? pb.size(*c.shrunk[0].solved) : plural(c.shrunk.size(), "test case", "test cases");
-        if (!c.steady())
+        if (c.runs == 0)
+            bl += ", not confirmed on runs of its own: the hunt was asked to end";
+        else if (!c.steady())
             bl += ", not shrunk: it showed on " + std::to_string(c.shows) + " of " + std::to_string(c.runs) + " runs of this input alone";
         else if (!c.shrunk_steady)
             bl += ", not shrunk: the smaller inputs showed it only now and then";
@@ -1077,7 +1093,11 @@ std::string report(const problem& pb, const bounds& b, const options& o, const s
         for (const std::string& p : nothing) {
             const bool theirs = std::any_of(s.contestants.begin(), s.contestants.end(), [&](const workbench::entry& e) { return e.name == p; });
             r += "  " + p + ": no difference in " + plural(s.cases, "test case", "test cases") +
-                 (theirs ? " from the exact answer" : pb.exact_program(p) ? " (exact)" : "") + "\n";
+                 (theirs ? " from the exact answer" : pb.exact_program(p) ? " (exact)" : "") +
+                 (std::find(s.fails_unfound.begin(), s.fails_unfound.end(), p) != s.fails_unfound.end()
+                      ? "; yet it fails the kill set, on the test cases found for the others"
+                      : "") +
+                 "\n";
         }
     }
     if (s.dropped)

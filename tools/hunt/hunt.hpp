@@ -97,6 +97,7 @@ struct summary {
     std::vector<std::pair<std::string, std::string>> files;
     std::size_t kill_cases = 0;
     std::string kill;
+    std::vector<std::string> fails_unfound;  // programs that fail the kill set with no finding of their own
     bool written = false;
 };
 

@@ -86,14 +86,14 @@ std::string any_word(draw& g, int level, const bounds&) {
     return word_text(g, w);
 }
 
-// A word at or near the longest in force: bytes of which no two are
+// A word at the longest in force, or near it: bytes of which no two are
 // neighbours as signed bytes (127 and 128 among them, which only unsigned
 // bytes make neighbours), so that the walk over it costs no more than its
 // length, then 0 to 200 characters of runs that do collapse.
 std::string at_capacity(draw& g, int, const bounds& b) {
     static constexpr std::string_view apart = "acegikmoqsuwy02468ACEGIKMOQSUWY\x7f\x80\x82\xc0\xf0";
     const i64 top = b.hi("length");
-    const i64 len = std::max<i64>(1, top - (g.below(4) ? g.between(0, 16) : g.between(0, top / 16)));
+    const i64 len = std::max<i64>(1, top - (g.below(2) ? 0 : g.below(2) ? g.between(0, 16) : g.between(0, top / 16)));
     const i64 tail = std::min<i64>(len, g.between(0, 200));
     std::string w(static_cast<std::size_t>(len - tail), ' ');
     for (char& c : w) c = apart[g.below(apart.size())];
@@ -116,7 +116,9 @@ public:
                    {"letter-runs", letter_runs},
                    {"any-word", any_word},
                    {"long-word", at_capacity, 0, 32}},
-                  500) {}
+                  // Words are short and answered fast: a batch large enough
+                  // that a run is not mostly its start.
+                  2000) {}
 
     // The word as its length and a character each, an index into the
     // alphabet; the length before it the word's own, or for the suite's
