@@ -48,22 +48,23 @@ const contestant_case contestants[] = {
     // the limit, so it is short.
     {"topsolvers_skip", "top_solvers", {"--limit", "0.2"}, {"over the time limit"}, 1},
     // Codes as unsigned bytes: 127 and 128; words of two characters come
-    // from the fifth batch on, as the sizes grow.
-    {"letters_unsigned", "letter_collapse", {}, {"wrong answer"}, 2, 1, "6000"},
+    // from the fifth batch on (test case 8001), as the sizes grow.
+    {"letters_unsigned", "letter_collapse", {}, {"wrong answer"}, 2, 1, "10000"},
     // A map node for every character in 8 MiB of address space: the words
-    // near the longest (every 32nd batch) are beyond it.
-    {"letters_mapped", "letter_collapse", {"--memory", "8"}, {"over the memory limit"}, 200199, 1, "16000"},
+    // near the longest (the last of every 32nd batch) are beyond it.
+    {"letters_mapped", "letter_collapse", {"--memory", "8"}, {"over the memory limit"}, 200199, 1, "64000"},
     {"permfix_sloppy", "permutation", {}, {}},
     {"letters_sleepy", "letter_collapse", {}, {}},
     // The same matrix in the default address space: exact on the graphs of
     // the first batches.
     {"jumps_matrix", "graph_jumps", {}, {}},
     // Room for fewer than the format's capacity: each crashes just beyond
-    // it, at the first test case at the capacity (the last of batch 32),
+    // it, at the first test case at the capacity (the last of batch 64 of
+    // the graphs, of batch 32 of the others),
     // shrunk to the least size that shows it however slow the machine (the
     // shrinking of test cases that large has time enough).
-    {"jumps_small_table", "graph_jumps", {"--shrink-seconds", "300"}, {"killed by SIGABRT"}, 100006, 1, "6400"},
-    {"permfix_small_arrays", "permutation", {"--shrink-seconds", "300"}, {"killed by SIGABRT"}, 50006, 1, "3200"},
+    {"jumps_small_table", "graph_jumps", {"--shrink-seconds", "300"}, {"killed by SIGABRT"}, 100006, 1, "12800"},
+    {"permfix_small_arrays", "permutation", {"--shrink-seconds", "300"}, {"killed by SIGABRT"}, 50006, 1, "12800"},
     {"topsolvers_room1000", "top_solvers", {"--shrink-seconds", "300"}, {"killed by SIGABRT"}, 1001, 1, "16000"},
     // Edges left over from the test case before: a wrong answer where they
     // join its vertices, a crash where they name a vertex beyond them.

@@ -40,8 +40,9 @@ constexpr std::size_t batches_per_level = 4;
 // A contestant's address space on the run that tells a fault over its
 // memory limit from others: this many times its limit.
 constexpr std::size_t more_room = 4;
-// Batches judged ahead of the one committed next, per job.
-constexpr std::size_t ahead_per_job = 2;
+// Batches judged ahead of the one committed next, per job: enough that one
+// slow batch (a test case at the capacity) leaves the other jobs work.
+constexpr std::size_t ahead_per_job = 8;
 
 double since(clock::time_point t) { return std::chrono::duration<double>(clock::now() - t).count(); }
 
@@ -153,6 +154,7 @@ public:
                 store_.emplace(o_.store, std::string(pb_.name), [this](const std::string& l) { warn(l); });
                 replay_store(o_.replay);
             }
+            search_start_ = clock::now();
             if (!o_.replay) search();
         } catch (const stopped&) {
             s_.stopped_by = workbench::interrupt::asked();
@@ -282,7 +284,7 @@ private:
     // True once the search has done what it was asked: the time is up and
     // enough test cases were tried, or every program has a finding.
     bool enough() {
-        s_.searching = since(start_) - catching_;
+        s_.searching = since(search_start_) - catching_;
         if (o_.watch) {
             o_.watch->cases = s_.cases;
             o_.watch->searching = s_.searching;
@@ -397,6 +399,25 @@ private:
     void commit(std::size_t b, batch_out& out) {
         const std::size_t first_case = s_.cases;
         s_.cases += out.tests.size();
+        // The search stands still while the batch's findings are caught: the
+        // jobs end the batches they hold and take no more, and every job is
+        // the catches'. Its time is theirs.
+        struct standing_still {
+            hunter& h;
+            bool on = false;
+            clock::time_point t0{};
+            void hold() {
+                if (on) return;
+                t0 = clock::now();
+                h.pause_();
+                on = true;
+            }
+            ~standing_still() {
+                if (!on) return;
+                h.catching_ += since(t0);
+                h.resume_();
+            }
+        } still{*this};
         for (std::size_t i = 0; i < progs_.size() && i < out.progs.size(); ++i) {
             judged& j = out.progs[i];
             slowest_[i] = std::max(slowest_[i].load(), j.slowest_clean);
@@ -409,6 +430,7 @@ private:
                         if (k == c) break;
                         before.push_back(out.tests[k]);
                     }
+                still.hold();
                 catch_one(i, f, out.tests[c], std::move(before), first_case + c + 1);
             }
         }
@@ -605,19 +627,16 @@ private:
             const std::lock_guard l(o_.watch->lock);
             o_.watch->shrinking = e.name + ": confirming";
         }
-        pause_();
         const auto t0 = clock::now();
-        struct resume_at_end {
+        struct at_end {
             hunter& h;
             clock::time_point t0;
-            ~resume_at_end() {
-                h.catching_ += since(t0);
+            ~at_end() {
                 h.s_.shrinking += since(t0);
                 h.known_.clear();
                 h.shrinking("");
-                h.resume_();
             }
-        } resume{*this, t0};
+        } tidy{*this, t0};
         std::vector<test> seq{t};
         shown example;
         // A fault of a whole run that more room mends was over the memory
@@ -890,7 +909,7 @@ private:
     // The inputs of this shrink, by the hash of their text, and whether
     // they showed it.
     std::unordered_map<std::size_t, char> known_;
-    clock::time_point start_;
+    clock::time_point start_, search_start_;
     double catching_ = 0;
     std::function<void()> pause_ = [] {}, resume_ = [] {};
     std::optional<store> store_;

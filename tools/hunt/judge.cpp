@@ -4,6 +4,8 @@
 #include <string.h>
 
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <cstdio>
 
 #include "contestants.hpp"
@@ -78,11 +80,73 @@ std::string trimmed(std::string_view line) {
     return std::string(line);
 }
 
+namespace {
+
+// Runs side by side, or one alone: a run that wants to be alone waits for
+// the others to end, and keeps new ones from starting meanwhile (so that
+// it is not kept waiting by a stream of them).
+class gate {
+public:
+    struct beside {
+        beside() {
+            std::unique_lock l(g().m);
+            g().cv.wait(l, [] { return g().waiting_alone == 0 && !g().alone_now; });
+            ++g().running;
+        }
+        ~beside() {
+            {
+                const std::lock_guard l(g().m);
+                --g().running;
+            }
+            g().cv.notify_all();
+        }
+    };
+    struct alone {
+        alone() {
+            std::unique_lock l(g().m);
+            ++g().waiting_alone;
+            g().cv.wait(l, [] { return g().running == 0 && !g().alone_now; });
+            --g().waiting_alone;
+            g().alone_now = true;
+        }
+        ~alone() {
+            {
+                const std::lock_guard l(g().m);
+                g().alone_now = false;
+            }
+            g().cv.notify_all();
+        }
+    };
+
+private:
+    static gate& g() {
+        static gate* one = new gate;  // never destroyed: runs may end while the process exits
+        return *one;
+    }
+    std::mutex m;
+    std::condition_variable cv;
+    std::size_t running = 0, waiting_alone = 0;
+    bool alone_now = false;
+};
+
+}  // namespace
+
 shown run_tests(const problem& pb, const workbench::entry& who, const std::vector<const test*>& tests,
                 const runner::options& opt) {
     std::string input = std::to_string(tests.size()) + "\n";
     for (const test* t : tests) input += t->text;
-    workbench::outcome o = workbench::run_one(who, input, opt);
+    // A run lost with its spawner (which another run's program stopped,
+    // where a subreaper alone keeps the runs) tells nothing: it runs again,
+    // alone, no other run beside it that could take its spawner away.
+    workbench::outcome o;
+    {
+        const gate::beside b;
+        o = workbench::run_one(who, input, opt);
+    }
+    if (o.how == workbench::outcome::state::ran && o.r.lost) {
+        const gate::alone a;
+        o = workbench::run_one(who, input, opt);
+    }
     if (workbench::interrupt::asked()) throw stopped{};
     if (o.how == workbench::outcome::state::not_started)
         throw workbench::refusal{"cannot start " + who.name + ": " + o.why_not_started};

@@ -501,6 +501,10 @@ bool process::hear_end(bool wait) {
         ::close(std::exchange(reply_, -1));
         end_.signal = SIGKILL;
         end_.timed_out = overdue_;
+        {
+            const std::lock_guard hold(live().lock);
+            end_.lost = !overdue_ && !live().stopping;
+        }
         ended_ = true;
         return true;
     }

@@ -48,6 +48,10 @@ struct result {
     long peak_kib = 0;    // its own peak resident memory (ru_maxrss)
     long tree_peak_kib = 0;  // the largest resident sum of its tree seen (untrusted runs; 0: none seen)
     double cpu_seconds = 0;  // the CPU time of its tree, as far as it was seen
+    // Its spawner went before the run was over, and the run with it: what
+    // it did tells nothing of the program (another program stopped the
+    // spawner where only a subreaper keeps the runs).
+    bool lost = false;
 };
 
 // A limit no run reaches, some 24 days: the most milliseconds that a wait

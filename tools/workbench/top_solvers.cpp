@@ -2,8 +2,8 @@
 // differ, which of the two readings of a record accounts for it.
 #include "top_solvers.hpp"
 
-#include <map>
-#include <set>
+#include <bitset>
+#include <unordered_map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,21 +16,24 @@ namespace workbench {
 namespace top_solvers {
 
 i64 top_count(const std::vector<std::string_view>& records, identity id, letters ls) {
-    std::map<std::string_view, std::set<char>> solved;
+    // A participant's accepted letters as a set of byte values.
+    std::unordered_map<std::string_view, std::bitset<256>> solved;
+    solved.reserve(records.size());
     for (std::string_view r : records) {
         const std::string_view key = id == by_text ? r.substr(0, r.size() - 5) : r.substr(r.size() - 9, 4);
         auto& mine = solved[key];
         const char letter = r[r.size() - 4];
-        if (r.ends_with("OK") && (ls == any_letter || (letter >= 'A' && letter <= 'F'))) mine.insert(letter);
+        if (r.ends_with("OK") && (ls == any_letter || (letter >= 'A' && letter <= 'F'))) mine.set(static_cast<unsigned char>(letter));
     }
     std::size_t top = 0;
     i64 with_top = 0;
     for (const auto& [key, set] : solved) {
-        if (set.size() > top) {
-            top = set.size();
+        const std::size_t score = set.count();
+        if (score > top) {
+            top = score;
             with_top = 0;
         }
-        with_top += set.size() == top;
+        with_top += score == top;
     }
     return with_top;
 }

@@ -276,7 +276,7 @@ public:
                    {"large-costs", large_costs},
                    {"wide-costs", wide_costs, 4},
                    {"big-graph", big_graph, 0, 4},
-                   {"capacity-graph", at_capacity, 0, 32}},
+                   {"capacity-graph", at_capacity, 0, 64}},
                   200) {}
 
     void write(source& s, const bounds& b, std::string_view wanted, std::string& out) const override {

@@ -177,9 +177,10 @@ public:
                   {{"fixed-points", fixed_points},
                    {"lone-mismatch", lone_mismatch},
                    {"any-permutation", any_permutation},
-                   {"beyond-exhaustive", beyond_exhaustive, 2},
+                   {"beyond-exhaustive", beyond_exhaustive, 8},
                    {"capacity-permutation", at_capacity, 0, 32}},
-                  100) {}
+                  // Large enough that a run is more than its start.
+                  400) {}
 
     // p is drawn as the swaps that build it from the identity one position
     // at a time (position i trades with one of 0..i, its draw the distance

@@ -128,28 +128,35 @@ struct log_solved : problem::solved {
 // letters per number, O(records); by the workbench's reading where a
 // number is not four digits.
 i64 exact_count(const std::vector<std::string_view>& records) {
-    std::vector<std::uint8_t> letters_of(participants, 0);
-    std::vector<char> named(participants, 0);
+    // Kept from log to log, on each thread: only the numbers a log names
+    // are touched, and cleared after it.
+    thread_local std::vector<std::uint8_t> letters_of(participants, 0), named(participants, 0);
+    thread_local std::vector<std::size_t> touched;
+    touched.clear();
+    bool four_digits = true;
     for (std::string_view r : records) {
         const std::string_view tail = r.substr(r.size() - record_len);
-        if (!std::all_of(tail.begin(), tail.begin() + 4, [](char c) { return c >= '0' && c <= '9'; }))
-            return top_count(records, by_number, a_to_f);
+        if (!std::all_of(tail.begin(), tail.begin() + 4, [](char c) { return c >= '0' && c <= '9'; })) {
+            four_digits = false;
+            break;
+        }
         const std::size_t id = static_cast<std::size_t>((tail[0] - '0') * 1000 + (tail[1] - '0') * 100 + (tail[2] - '0') * 10 + (tail[3] - '0'));
+        if (!named[id]) touched.push_back(id);
         named[id] = 1;
         if (tail.ends_with("OK") && tail[5] >= 'A' && tail[5] <= 'F') letters_of[id] |= static_cast<std::uint8_t>(1u << (tail[5] - 'A'));
     }
     int top = 0;
     i64 with_top = 0;
-    for (std::size_t id = 0; id < participants; ++id) {
-        if (!named[id]) continue;
+    for (const std::size_t id : touched) {
         const int score = std::popcount(letters_of[id]);
         if (score > top) {
             top = score;
             with_top = 0;
         }
         with_top += score == top;
+        letters_of[id] = named[id] = 0;
     }
-    return with_top;
+    return four_digits ? with_top : top_count(records, by_number, a_to_f);
 }
 
 std::size_t index_of(std::string_view all, char c) {
