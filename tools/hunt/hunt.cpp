@@ -443,17 +443,22 @@ private:
 
     // True when program i shows `f` on `tests` run as one input; `seen`,
     // when given, gets what the run showed.
-    bool shows(std::size_t i, const finding& f, const std::vector<test>& tests, std::size_t job, shown* seen = nullptr) {
-        const workbench::entry& e = progs_[i];
-        if (!e.contestant)
-            for (const test& t : tests)
-                if (!pb_.within(e.name, *t.solved)) return false;
-        shown s = run_tests(pb_, e, pointers(tests), at(job));
-        bool yes = false;
+    // `margin`: while shrinking, a fault of time must show within half
+    // again the limit, so that the input it shrinks to is over the limit on
+    // every run, not one that ends near it now within and now without.
+    bool shows(std::size_t i, const finding& f, const std::vector<test>& tests, std::size_t job, shown* seen = nullptr,
+               bool margin = false) {
         // Over the time limit or over the CPU time limit, whichever it
         // reached first: the two tell one fault, and which comes first
         // follows the machine's load.
         auto timing = [](std::string_view r) { return r == contestant::time || r == contestant::cpu; };
+        workbench::entry e = progs_[i];
+        if (!e.contestant)
+            for (const test& t : tests)
+                if (!pb_.within(e.name, *t.solved)) return false;
+        if (margin && e.contestant && timing(f.reason)) e.limit = e.limit * 3 / 2;
+        shown s = run_tests(pb_, e, pointers(tests), at(job));
+        bool yes = false;
         if (is_whole(f)) {
             yes = s.whole && (s.whole->reason == f.reason || (timing(f.reason) && timing(s.whole->reason)) ||
                               (f.reason == contestant::memory && ended_badly(*s.whole) && roomy(i, tests, job)));
@@ -490,7 +495,8 @@ private:
                 todo.push_back(k);
         }
         std::vector<shown> seen(cands.size());
-        parallel(todo.size(), jobs_, [&](std::size_t t, std::size_t job) { yes[todo[t]] = shows(i, f, cands[todo[t]], job, &seen[todo[t]]); });
+        parallel(todo.size(), jobs_,
+                 [&](std::size_t t, std::size_t job) { yes[todo[t]] = shows(i, f, cands[todo[t]], job, &seen[todo[t]], true); });
         for (std::size_t k : todo) known_[keys[k]] = yes[k];
         for (std::size_t k = 0; k < cands.size(); ++k) {
             const auto hit = known_.find(keys[k]);  // a repeat of an earlier one in the window
@@ -647,8 +653,16 @@ private:
             if (roomy(i, shows(i, f, seq, 0) ? seq : with, 0)) f.reason = contestant::memory;
         }
         if (seen_.count({e.name, f.reason})) return;
+        const bool timing = f.reason == contestant::time || f.reason == contestant::cpu;
+        // A limit of time binds a run, and a run of many test cases may pass
+        // it where none of them alone would: such a fault is one test case's
+        // only when that test case alone shows it.
+        if (timing && !before.empty()) {
+            shown alone;
+            if (!shows(i, f, seq, 0, &alone)) return;
+        }
         seen_.insert({e.name, f.reason});
-        if (f.reason == contestant::time || f.reason == contestant::cpu) timed_[i] = true;
+        if (timing) timed_[i] = true;
         const std::size_t runs = f.reason == contestant::time || f.reason == contestant::cpu ? timed_confirmations : confirmations;
         catch_of c;
         c.program = e.name;
@@ -662,7 +676,7 @@ private:
         c.found = c.shrunk = with;
         bool shrinking = false;
         try {
-            if (!shows(i, f, seq, 0, &example) && !before.empty()) seq = with;
+            if (!shows(i, f, seq, 0, &example) && !before.empty() && !timing) seq = with;
             c.found = c.shrunk = seq;
             c.shows = confirm(i, f, seq, runs, example);
             // One that shows now and then may have missed its run alone: the
@@ -779,7 +793,9 @@ private:
         const std::string* line = c.at < example.lines.size() ? &example.lines[c.at] : nullptr;
         if (e.contestant || !may_run) {
             c.answered_by = {e.name};
-            const std::string a = example.o.how != outcome::state::ran ? "(not run again: the hunt was asked to end)"
+            const std::string a = example.o.how != outcome::state::ran
+                                      ? (workbench::interrupt::asked() ? "(not run again: the hunt was asked to end)"
+                                                                       : "(not seen again on its runs alone)")
                                   : e.contestant ? contestant_answer(pb_, shows_it, example.o, line, c.shrunk.size())
                                   : line         ? trimmed(*line)
                                                  : ending(example.o);
@@ -1096,7 +1112,8 @@ std::string report(const problem& pb, const bounds& b, const options& o, const s
         for (std::size_t i = 0; i < c.answers.size() && i < c.answered_by.size(); ++i)
             bl += "    " + c.answered_by[i] + std::string(w + 2 - c.answered_by[i].size(), ' ') + c.answers[i] + "\n";
         bl += "  exact answer: " + c.exact + "\n";
-        if (!c.complete) bl += "  (not fully shrunk: " + std::string(s.stopped_by ? "the hunt was asked to end" : "its time for shrinking ran out") + ")\n";
+        if (!c.complete && c.shrunk_steady && c.runs > 0)
+            bl += "  (not fully shrunk: " + std::string(s.stopped_by ? "the hunt was asked to end" : "its time for shrinking ran out") + ")\n";
         return bl;
     };
     for (const catch_of& c : s.catches) r += block(c, "");
