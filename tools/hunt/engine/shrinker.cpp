@@ -65,21 +65,63 @@ std::vector<u64> cut(const record& r, std::uint32_t count, const std::vector<rec
 // The candidates of one pass over `r`, in order.
 using pass = void (*)(const context& c, std::vector<edit>& out);
 
-// Lowers each list's length, cutting its last items: first every list to
-// its shortest in turn (a graph's edges may go while its vertices stay),
-// then each one by the lengths below it, the shortest first.
+// `r` without the last items of several lists at once: of each list
+// (its length's draw, its items, how many stay), the items from `keep` on.
+struct tail_cut {
+    std::uint32_t count;
+    const std::vector<record::item>* items;
+    std::size_t keep;
+};
+std::vector<u64> cut_tails(const record& r, const std::vector<tail_cut>& cuts) {
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> gone;  // draw ranges
+    std::vector<u64> v = r.values;
+    for (const tail_cut& c : cuts) {
+        const std::size_t len = c.items->size();
+        if (c.keep >= len) continue;
+        gone.emplace_back((*c.items)[c.keep].begin, c.items->back().end);
+        v[c.count] -= len - c.keep;
+    }
+    std::sort(gone.begin(), gone.end());
+    std::vector<u64> out;
+    out.reserve(v.size());
+    std::size_t at = 0;
+    for (const auto& [a, b] : gone) {
+        if (a < at) continue;  // within a range cut already
+        out.insert(out.end(), v.begin() + static_cast<std::ptrdiff_t>(at), v.begin() + a);
+        at = b;
+    }
+    out.insert(out.end(), v.begin() + static_cast<std::ptrdiff_t>(at), v.end());
+    return out;
+}
+
+// Lowers the lists' lengths, cutting their last items: first every list
+// but the longest to its shortest at once (the text before every record of
+// a log, a graph's edges); then each list to its shortest in turn, the
+// longest first; then each by the lengths below it, the shortest first.
 void truncate(const context& c, std::vector<edit>& out) {
     const record& r = c.r;
+    struct list_of {
+        std::uint32_t count;
+        const std::vector<record::item>* items;
+        std::size_t most;  // items that may go
+    };
+    std::vector<list_of> lists;
+    for (const auto& [count, items] : c.lists)
+        lists.push_back({count, &items, static_cast<std::size_t>(std::min<u64>(r.values[count], items.size()))});
+    std::stable_sort(lists.begin(), lists.end(), [](const list_of& a, const list_of& b) { return a.items->size() > b.items->size(); });
+    if (lists.size() > 2) {
+        std::vector<tail_cut> rest;
+        for (std::size_t k = 1; k < lists.size(); ++k)
+            if (lists[k].most > 0) rest.push_back({lists[k].count, lists[k].items, lists[k].items->size() - lists[k].most});
+        if (rest.size() > 1) out.push_back([&r, rest] { return cut_tails(r, rest); });
+    }
     for (const bool shortest : {true, false})
-        for (const auto& [count, items] : c.lists) {
-            const u64 len = items.size(), most = std::min<u64>(r.values[count], len);  // items that may go
+        for (const list_of& l : lists) {
+            const u64 len = l.items->size();
             for (const u64 keep : lower(len)) {
-                if (len - keep > most) continue;
-                const bool least = keep == len - most;
-                if (least == shortest)
-                    out.push_back([&r, count, &items = items, keep, len] {
-                        return cut(r, count, items, static_cast<std::size_t>(keep), static_cast<std::size_t>(len));
-                    });
+                if (len - keep > l.most) continue;
+                if ((keep == len - l.most) == shortest)
+                    out.push_back([&r, l, keep] { return cut_tails(r, {{l.count, l.items, static_cast<std::size_t>(keep)}}); });
             }
         }
 }
