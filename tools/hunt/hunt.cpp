@@ -627,7 +627,7 @@ private:
     // of its own, shrunk, confirmed again. A suite program's finding that
     // does not show on every run depends on chance, and is dropped.
     void catch_one(std::size_t i, finding f, const test& t, std::vector<test> before, std::size_t tried,
-                   const std::string& from_store = {}) {
+                   const std::string& from_store = {}, bool shrunk_already = false) {
         const workbench::entry& e = progs_[i];
         if (o_.watch) {
             const std::lock_guard l(o_.watch->lock);
@@ -697,7 +697,8 @@ private:
             if (c.shows == runs) {
                 last_shown_ = example;
                 shrinking = true;
-                shrink(i, f, c.shrunk, c);
+                // A hunt's own stored finding was shrunk when it was kept.
+                if (!shrunk_already) shrink(i, f, c.shrunk, c);
                 if (workbench::interrupt::asked()) throw stopped{};
                 shown again;
                 const std::size_t shrunk_shows = confirm(i, f, c.shrunk, runs, again);
@@ -767,7 +768,7 @@ private:
                 if (!f || only || seen_.count({e.name, f->reason})) continue;
                 const test last = seq.back();
                 seq.pop_back();
-                catch_one(i, *f, last, std::move(seq), 0, stored.path);
+                catch_one(i, *f, last, std::move(seq), 0, stored.path, stored.kept);
             }
         }
     }
@@ -1070,7 +1071,7 @@ std::string report(const problem& pb, const bounds& b, const options& o, const s
         const char* name = sigabbrev_np(s.stopped_by);
         r += "Stopped by " + (name ? "SIG" + std::string(name) : "signal " + std::to_string(s.stopped_by)) + ": what was found so far\n";
     }
-    if (!o.store.empty()) {
+    if (!o.store.empty() && (s.store_replayed || s.store_skipped)) {
         std::size_t fails = 0;
         for (const summary::replayed_input& x : s.replayed) fails += x.fails;
         r += "Store " + escaped(o.store) + ": " + plural(s.store_replayed, "input", "inputs") + " replayed, " + std::to_string(fails) +

@@ -125,7 +125,10 @@ std::vector<store::entry> store::inputs(const std::string& name) const {
             warn_("store file " + path + " skipped: it could not be read whole");
             continue;
         }
-        out.push_back({path, std::move(input)});
+        struct stat note {};
+        const std::string note_name = n.substr(0, n.size() - 3) + ".txt";
+        const bool kept = ::fstatat(nd.fd, note_name.c_str(), &note, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(note.st_mode);
+        out.push_back({path, std::move(input), kept});
     }
     return out;
 }

@@ -24,6 +24,7 @@ public:
     struct entry {
         std::string path;   // as messages name it
         std::string input;  // the count, then the test cases
+        bool kept = false;  // a hunt kept it, shrunk (its note is beside it); else a user's own
     };
     // The stored inputs of program `name`, in the order of their names; a
     // file that cannot be read is warned of and left out.
