@@ -278,6 +278,8 @@ private:
         }
         cv.notify_all();
         for (std::thread& t : workers) t.join();
+        // They held this search's state; a catch after it has no workers.
+        pause_ = resume_ = [] {};
         if (failed) std::rethrow_exception(failed);
     }
 
