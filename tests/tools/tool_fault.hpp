@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -232,6 +233,13 @@ public:
             bytes.remove_prefix(static_cast<std::size_t>(w));
         }
         if (close && feed_ >= 0) ::close(std::exchange(feed_, -1));
+    }
+
+    // True once the tool has read everything fed so far: it is past its
+    // start-up, in its reading.
+    bool fed_input_read() const {
+        int pending = 0;
+        return feed_ >= 0 && ::ioctl(feed_, FIONREAD, &pending) == 0 && pending == 0;
     }
 
     // Waits until `ready` holds, at most `bound`; false when it never did.

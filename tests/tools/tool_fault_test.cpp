@@ -83,7 +83,7 @@ TEST_F(Signals, StopEverythingRemoveScratchAndExit128PlusTheSignal) {
             running t(home, l);
             if (row.when == moment::reading) {
                 t.feed(graph.substr(0, graph.size() / 2));
-                std::this_thread::sleep_for(200ms);
+                ASSERT_TRUE(t.wait_for([&] { return t.fed_input_read(); })) << "the input was never read";
             } else {
                 ASSERT_TRUE(t.wait_for([&] { return t.has_child(); })) << "no program was started";
             }
