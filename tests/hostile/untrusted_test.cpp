@@ -165,7 +165,9 @@ TEST_F(Untrusted, HuntFindsWhatEachDidAndLeavesNothing) {
         // Every answer "zz": wrong, whatever it wrote around it.
         // A spinning program costs its limit on every run: a short one.
         const int limit = std::string_view(row.act) == "cpu_threads" ? 400 : row.limit_ms;
-        rows.push_back({row.act, row.answers ? v : "wrong answer", limit, row.memory_mib, 12 + 6 * row.seconds, row.mib});
+        // hunt names a run past either limit of time by the one finding.
+        const std::string f = row.answers ? (v == "over the CPU time limit" ? "over the time limit" : v) : "wrong answer";
+        rows.push_back({row.act, f, limit, row.memory_mib, 12 + 6 * row.seconds, row.mib});
     }
     rows.push_back({"slow_failure", "exit status 1", 2000, 256, 12});
     rows.push_back({"now_and_then", "wrong answer", 2000, 256, 12, nullptr, "not shrunk: it showed on "});
@@ -191,10 +193,7 @@ TEST_F(Untrusted, HuntFindsWhatEachDidAndLeavesNothing) {
             EXPECT_EQ(out.find(head), std::string::npos) << out;
             EXPECT_NE(out.find("\n  " + std::string(row.act) + ": no difference in "), std::string::npos) << out;
         } else {
-            std::size_t at = out.find(head + row.finding + "\n");
-            // Spinning on every job at once it may reach the time limit
-            // before the limit of its CPU time: the two are one finding.
-            if (row.finding == "over the CPU time limit" && at == std::string::npos) at = out.find(head + "over the time limit\n");
+            const std::size_t at = out.find(head + row.finding + "\n");
             EXPECT_NE(at, std::string::npos) << out;
             EXPECT_EQ(out.find(head, at + 1), std::string::npos) << "more than one finding\n" << out;
         }

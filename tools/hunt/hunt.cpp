@@ -450,10 +450,7 @@ private:
     // every run, not one that ends near it now within and now without.
     bool shows(std::size_t i, const finding& f, const std::vector<test>& tests, std::size_t job, shown* seen = nullptr,
                bool margin = false) {
-        // Over the time limit or over the CPU time limit, whichever it
-        // reached first: the two tell one fault, and which comes first
-        // follows the machine's load.
-        auto timing = [](std::string_view r) { return r == contestant::time || r == contestant::cpu; };
+        auto timing = [](std::string_view r) { return r == contestant::time; };
         workbench::entry e = progs_[i];
         if (!e.contestant)
             for (const test& t : tests)
@@ -655,7 +652,7 @@ private:
             if (roomy(i, shows(i, f, seq, 0) ? seq : with, 0)) f.reason = contestant::memory;
         }
         if (seen_.count({e.name, f.reason})) return;
-        const bool timing = f.reason == contestant::time || f.reason == contestant::cpu;
+        const bool timing = f.reason == contestant::time;
         // A limit of time binds a run, and a run of many test cases may pass
         // it where none of them alone would: such a fault is one test case's
         // only when that test case alone shows it.
@@ -665,7 +662,7 @@ private:
         }
         seen_.insert({e.name, f.reason});
         if (timing) timed_[i] = true;
-        const std::size_t runs = f.reason == contestant::time || f.reason == contestant::cpu ? timed_confirmations : confirmations;
+        const std::size_t runs = timing ? timed_confirmations : confirmations;
         catch_of c;
         c.program = e.name;
         c.contestant = e.contestant;

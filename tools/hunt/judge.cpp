@@ -50,7 +50,7 @@ test from_text(const problem& pb, const bounds& b, std::string_view one) {
 bool ended_badly(const finding& f) { return f.reason.starts_with("killed by") || f.reason.starts_with("exit status"); }
 
 bool is_whole(const finding& f) {
-    for (std::string_view r : {contestant::missing, contestant::extra, contestant::time, contestant::cpu, contestant::memory,
+    for (std::string_view r : {contestant::missing, contestant::extra, contestant::time, contestant::memory,
                                contestant::processes, contestant::output})
         if (f.reason == r) return true;
     return ended_badly(f);
@@ -165,7 +165,10 @@ shown judge_run(const problem& pb, const workbench::entry& who, const std::vecto
         const workbench::checked_output c = workbench::checked_lines(s.o.r.out, n);
         for (std::string_view l : c.lines) s.lines.emplace_back(l);
         if (w.how != whole_run::well) {
-            s.whole = finding{w.reason};
+            // Past the limit of wall time or of CPU time: one fault, and
+            // which limit comes first follows the machine's load, so the
+            // finding has one name (its answer line says which).
+            s.whole = finding{w.how == whole_run::cpu ? std::string(contestant::time) : w.reason};
             return s;
         }
         for (std::size_t k = 0; k < n; ++k) {
