@@ -209,7 +209,7 @@ TEST(Validator, NamesTheFirstBrokenConstraint) {
 TEST(Bounds, NarrowOnlyWithinTheFormatAndSayWhatIsWrong) {
     const problem& pb = hunt::find_problem("graph_jumps");
     struct row {
-        const char* spec;
+        const char* bound;
         std::string why;  // empty: taken
     };
     const row rows[] = {
@@ -226,10 +226,10 @@ TEST(Bounds, NarrowOnlyWithinTheFormatAndSayWhatIsWrong) {
         {"n=10..5", "--bound \"n=10..5\" is empty: 10 > 5"},
     };
     for (const row& r : rows) {
-        SCOPED_TRACE(r.spec);
+        SCOPED_TRACE(r.bound);
         bounds b(pb.table, false);
         try {
-            b.narrow(r.spec);
+            b.narrow(r.bound);
             EXPECT_EQ(r.why, "");
         } catch (const workbench::usage_error& e) {
             EXPECT_EQ(e.what, r.why);

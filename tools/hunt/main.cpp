@@ -189,7 +189,7 @@ int main_of(int argc, char** argv) {
     // A program from outside the suite sees only what the format promises,
     // unless --wider says otherwise.
     hunt::bounds b(pb.table, cl.given("--wider") || !paths);
-    for (const std::string_view spec : cl.values("--bound")) b.narrow(spec);
+    for (const std::string_view bound : cl.values("--bound")) b.narrow(bound);
     if (cl.given("--programs")) {
         for (const std::string& p : pb.programs) frame::out.str(p + "\n");
         frame::out.flush();

@@ -55,7 +55,7 @@ public:
 
     // Narrows one quantity: "NAME=MIN..MAX" within the table's range; a
     // usage error naming what is wrong.
-    void narrow(std::string_view spec);
+    void narrow(std::string_view bound);
 
     i64 lo(std::string_view name) const { return row(name).lo; }
     i64 hi(std::string_view name) const { return row(name).hi; }

@@ -23,12 +23,12 @@ const quantity& bounds::row(std::string_view name) const {
     throw workbench::refusal{"no quantity " + std::string(name)};  // a generator's own slip
 }
 
-void bounds::narrow(std::string_view spec) {
-    const std::string shown = frame::quote(spec);
-    const std::size_t eq = spec.find('='), dots = spec.find("..");
-    if (eq == spec.npos || dots == spec.npos || dots < eq)
+void bounds::narrow(std::string_view bound) {
+    const std::string shown = frame::quote(bound);
+    const std::size_t eq = bound.find('='), dots = bound.find("..");
+    if (eq == bound.npos || dots == bound.npos || dots < eq)
         throw workbench::usage_error{{"--bound wants NAME=MIN..MAX, found " + shown}};
-    const std::string_view name = spec.substr(0, eq);
+    const std::string_view name = bound.substr(0, eq);
     auto it = std::find_if(rows_.begin(), rows_.end(), [&](const quantity& q) { return q.name == name; });
     if (it == rows_.end()) {
         std::vector<std::string_view> names;
@@ -37,7 +37,7 @@ void bounds::narrow(std::string_view spec) {
                                       workbench::listed(names)}};
     }
     i64 v[2] = {0, 0};
-    const std::string_view part[2] = {spec.substr(eq + 1, dots - eq - 1), spec.substr(dots + 2)};
+    const std::string_view part[2] = {bound.substr(eq + 1, dots - eq - 1), bound.substr(dots + 2)};
     for (int k = 0; k < 2; ++k) {
         const auto [p, ec] = std::from_chars(part[k].data(), part[k].data() + part[k].size(), v[k]);
         if (part[k].empty() || ec != std::errc{} || p != part[k].data() + part[k].size())
