@@ -5,14 +5,12 @@
 //   batch PROGRAM [--jobs N] < input > output
 //   batch --part PROGRAM DIR/part-0001.in   (one part: .out, .err, .status beside it)
 //   batch --join PROGRAM DIR > output       (the parts of shard ... --to DIR, run elsewhere)
-#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "frame/frame.hpp"
@@ -53,12 +51,6 @@ constexpr std::int64_t max_jobs = 1024;
 // the scratch directory is gone.
 int end_signal = 0;
 
-int cores() {
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
-    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-}
-
 int ended(const ending& e) {
     end_signal = e.signal;
     return e.signal ? 128 + e.signal : e.status;
@@ -81,7 +73,7 @@ int main_of(int argc, char** argv) {
     const std::string program(args[0]);
     const format& f = named_by_argument([&]() -> const format& { return format_of(program); });
     const auto jobs_text = cl.value("--jobs");
-    const std::int64_t jobs = jobs_text ? whole_number("--jobs", *jobs_text, 1, max_jobs) : std::min<std::int64_t>(cores(), max_jobs);
+    const std::int64_t jobs = jobs_text ? whole_number("--jobs", *jobs_text, 1, max_jobs) : std::min<std::int64_t>(static_cast<std::int64_t>(cores()), max_jobs);
     if (cl.given("--programs")) {
         frame::out.str(program + "\n");
         frame::out.flush();

@@ -10,15 +10,12 @@
 //   hunt --help [PROBLEM]
 //
 // Options and operands in any order.
-#include <sched.h>
-
 #include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "frame/frame.hpp"
@@ -103,13 +100,6 @@ std::string quantities(const std::vector<std::string_view>& operands) {
     return s;
 }
 
-// The cores this process may run on.
-std::size_t cores() {
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<std::size_t>(std::max(1, CPU_COUNT(&set)));
-    return std::max(1u, std::thread::hardware_concurrency());
-}
-
 // The progress line: test cases tried, their rate while searching, what
 // was found, and the time against the time asked for; or what is being
 // shrunk.
@@ -148,7 +138,7 @@ int main_of(int argc, char** argv) {
         o.out = *v;
     }
     if (const auto v = cl.value("--shrink-seconds")) o.shrink_seconds = workbench::seconds("--shrink-seconds", *v, max_seconds);
-    o.jobs = cores();
+    o.jobs = workbench::cores();
     if (const auto v = cl.value("--jobs")) o.jobs = static_cast<std::size_t>(workbench::whole_number("--jobs", *v, 1, max_jobs));
     o.first = cl.given("--first");
     o.store = ".hunt";

@@ -11,21 +11,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "descriptor.hpp"
 #include "interrupt.hpp"
+#include "workbench.hpp"
 
 namespace hunt {
 namespace {
 
-// A descriptor closed at the end of its scope.
-struct fd_holder {
-    int fd = -1;
-    explicit fd_holder(int f) : fd(f) {}
-    ~fd_holder() {
-        if (fd >= 0) ::close(fd);
-    }
-    fd_holder(const fd_holder&) = delete;
-    fd_holder& operator=(const fd_holder&) = delete;
-};
+using workbench::descriptor;
 
 // The directory `name` in `at`, made when missing and `make`: never a
 // link. -1 with errno set otherwise.
@@ -48,20 +41,6 @@ std::string hex_hash(const std::string& s) {
 
 std::string reason(int e) { return std::strerror(e); }
 
-// Writes all of `bytes`; false with errno set when a write fails.
-bool write_whole(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t w = ::write(fd, bytes.data(), bytes.size());
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) {
-            if (w == 0) errno = EIO;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(w));
-    }
-    return true;
-}
-
 }  // namespace
 
 store::store(std::string root, std::string problem, std::function<void(const std::string&)> warn)
@@ -69,18 +48,18 @@ store::store(std::string root, std::string problem, std::function<void(const std
 
 std::vector<store::entry> store::inputs(const std::string& name) const {
     std::vector<entry> out;
-    const fd_holder top(::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const descriptor top(::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (top.fd < 0) {
         if (errno != ENOENT) warn_("the store " + root_ + " cannot be read: " + reason(errno));
         return out;
     }
     const std::string where = root_ + "/" + problem_ + "/" + name;
-    const fd_holder pd(open_dir(top.fd, problem_, false));
+    const descriptor pd(open_dir(top.fd, problem_, false));
     if (pd.fd < 0) {
         if (errno != ENOENT) warn_("the store's " + root_ + "/" + problem_ + " cannot be read: " + reason(errno));
         return out;
     }
-    const fd_holder nd(open_dir(pd.fd, name, false));
+    const descriptor nd(open_dir(pd.fd, name, false));
     if (nd.fd < 0) {
         if (errno != ENOENT) warn_("the store's " + where + " cannot be read: " + reason(errno));
         return out;
@@ -99,7 +78,7 @@ std::vector<store::entry> store::inputs(const std::string& name) const {
     std::sort(names.begin(), names.end());
     for (const std::string& n : names) {
         const std::string path = where + "/" + n;
-        const fd_holder f(::openat(nd.fd, n.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        const descriptor f(::openat(nd.fd, n.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         struct stat st {};
         if (f.fd < 0 || ::fstat(f.fd, &st) != 0) {
             warn_("store file " + path + " skipped: " + reason(errno));
@@ -113,15 +92,14 @@ std::vector<store::entry> store::inputs(const std::string& name) const {
             warn_("store file " + path + " skipped: larger than " + std::to_string(largest_stored >> 20) + " MiB");
             continue;
         }
-        std::string input(static_cast<std::size_t>(st.st_size), '\0');
-        std::size_t got = 0;
-        while (got < input.size()) {
-            const ssize_t r = ::read(f.fd, input.data() + got, input.size() - got);
-            if (r < 0 && errno == EINTR) continue;
-            if (r <= 0) break;
-            got += static_cast<std::size_t>(r);
+        std::string input;
+        try {
+            input = workbench::read_all(f.fd, "it", static_cast<std::size_t>(st.st_size));  // "cannot read it: REASON"
+        } catch (const workbench::refusal& e) {
+            warn_("store file " + path + " skipped: " + e.what);
+            continue;
         }
-        if (got != input.size()) {
+        if (input.size() != static_cast<std::size_t>(st.st_size)) {
             warn_("store file " + path + " skipped: it could not be read whole");
             continue;
         }
@@ -140,11 +118,11 @@ bool store::keep(const std::string& name, const std::string& input, const std::s
         return false;
     };
     if (::mkdir(root_.c_str(), 0777) != 0 && errno != EEXIST) return fail(reason(errno));
-    const fd_holder top(::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const descriptor top(::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (top.fd < 0) return fail(reason(errno));
-    const fd_holder pd(open_dir(top.fd, problem_, true));
+    const descriptor pd(open_dir(top.fd, problem_, true));
     if (pd.fd < 0) return fail(reason(errno));
-    const fd_holder nd(open_dir(pd.fd, name, true));
+    const descriptor nd(open_dir(pd.fd, name, true));
     if (nd.fd < 0) return fail(reason(errno));
     const std::string hash = hex_hash(input);
     struct stat st {};
@@ -163,7 +141,7 @@ bool store::keep(const std::string& name, const std::string& input, const std::s
             workbench::interrupt::release(held);
             return fail(reason(errno));
         }
-        bool ok = write_whole(fd, *bytes);
+        bool ok = workbench::write_whole(fd, *bytes);
         const int e = errno;
         ok = ::close(fd) == 0 && ok;
         if (!ok || ::renameat(nd.fd, temp.c_str(), nd.fd, file.c_str()) != 0) {

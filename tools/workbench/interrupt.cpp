@@ -19,6 +19,7 @@
 #include "frame/frame.hpp"
 #include "progress.hpp"
 #include "runner.hpp"
+#include "verdict.hpp"
 
 namespace workbench::interrupt {
 namespace {
@@ -108,8 +109,7 @@ std::unique_lock<std::mutex> unless_leaving() {
     }
     // A progress line on a terminal is erased before the last word.
     if (::isatty(err)) frame::detail::write_all(err, erase_line);
-    const char* name = sigabbrev_np(sig);
-    frame::detail::write_all(err, tool_name + ": stopped by " + (name ? "SIG" + std::string(name) : "signal " + std::to_string(sig)) + "\n");
+    frame::detail::write_all(err, tool_name + ": stopped by " + signal_name(sig) + "\n");
     ::_exit(128 + sig);
 }
 

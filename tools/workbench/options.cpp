@@ -3,15 +3,23 @@
 
 #include "runner.hpp"
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <thread>
 
 #include "frame/frame.hpp"
 
 namespace workbench {
+
+std::size_t cores() {
+    cpu_set_t set;
+    if (::sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<std::size_t>(std::max(1, CPU_COUNT(&set)));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 command_line& command_line::option(std::string_view name, bool repeated) {
     known_[name] = {true, repeated};

@@ -92,6 +92,9 @@ decltype(auto) named_by_argument(Lookup lookup) {
 template <class T = std::int64_t>
 T whole_number(std::string_view name, std::string_view text, std::type_identity_t<T> lo, std::type_identity_t<T> hi);
 
+// The cores this process may run on: the default of a tool's --jobs.
+std::size_t cores();
+
 // The value of option `name`, a number of seconds above 0 and at most
 // `most` (fractions allowed); a usage error saying so otherwise.
 double seconds(std::string_view name, std::string_view text, std::int64_t most);
