@@ -130,7 +130,7 @@ TEST_P(Contestant, FoundForItsFaultAloneValidAndShrunkSmall) {
             tests.push_back({{}, shrunk[k], pb.solve(shrunk[k])});
             EXPECT_LE(tests.back().solved->sizes[0], c.most) << shrunk[k];
         }
-        const std::vector<hunt::finding> f = hunt::judge(pb, b, who, tests);
+        const std::vector<hunt::finding> f = hunt::judge(pb, who, tests);
         const bool shows = std::any_of(f.begin(), f.end(), [&](const hunt::finding& x) { return c.reasons.count(x.reason); }) ||
                            c.reasons.count("over the memory limit");  // told by a run with more room, not by one alone
         EXPECT_TRUE(shows) << in;
@@ -139,7 +139,7 @@ TEST_P(Contestant, FoundForItsFaultAloneValidAndShrunkSmall) {
         for (std::size_t k = 0; k < tests.size(); ++k) {
             std::vector<hunt::test> fewer = tests;
             fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(k));
-            const std::vector<hunt::finding> g = hunt::judge(pb, b, who, fewer);
+            const std::vector<hunt::finding> g = hunt::judge(pb, who, fewer);
             EXPECT_TRUE(std::none_of(g.begin(), g.end(), [](const hunt::finding& x) { return x.found(); })) << "without test case " << k + 1;
         }
     }

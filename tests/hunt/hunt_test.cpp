@@ -98,7 +98,7 @@ TEST_P(Hunt, FindsShrinksAndKills) {
             SCOPED_TRACE(p + " on\n" + one);
             const hunt::test t{{}, one, pb.solve(one)};
             EXPECT_LE(t.solved->sizes[0], c.most);
-            const hunt::finding f = hunt::judge(pb, b, workbench::suite_entry(p), {t})[0];
+            const hunt::finding f = hunt::judge(pb, workbench::suite_entry(p), {t})[0];
             EXPECT_TRUE(f.found() && !f.fault && !f.chance) << f.reason;
             EXPECT_TRUE(c.known.count({p, f.reason})) << f.reason;
         }

@@ -261,7 +261,7 @@ private:
                     ready.erase(committed);
                 }
                 if (out.failed) std::rethrow_exception(out.failed);
-                commit(committed, out);
+                commit(out);
                 {
                     const std::lock_guard l(m);
                     ++committed;
@@ -398,7 +398,7 @@ private:
 
     // Takes a batch's findings in order: the first of each program and
     // reason is caught.
-    void commit(std::size_t b, batch_out& out) {
+    void commit(batch_out& out) {
         const std::size_t first_case = s_.cases;
         s_.cases += out.tests.size();
         // The search stands still while the batch's findings are caught: the
@@ -438,7 +438,6 @@ private:
         }
         for (const test& t : out.tests)
             if (!t.solved->sizes.empty()) s_.largest = std::max(s_.largest, t.solved->sizes[0]);
-        (void)b;
     }
 
     // --- The catch ----------------------------------------------------------
@@ -450,16 +449,15 @@ private:
     // every run, not one that ends near it now within and now without.
     bool shows(std::size_t i, const finding& f, const std::vector<test>& tests, std::size_t job, shown* seen = nullptr,
                bool margin = false) {
-        auto timing = [](std::string_view r) { return r == contestant::time; };
         workbench::entry e = progs_[i];
         if (!e.contestant)
             for (const test& t : tests)
                 if (!pb_.within(e.name, *t.solved)) return false;
-        if (margin && e.contestant && timing(f.reason)) e.limit = e.limit * 3 / 2;
+        if (margin && e.contestant && f.reason == contestant::time) e.limit = e.limit * 3 / 2;
         shown s = run_tests(pb_, e, pointers(tests), at(job));
         bool yes = false;
         if (is_whole(f)) {
-            yes = s.whole && (s.whole->reason == f.reason || (timing(f.reason) && timing(s.whole->reason)) ||
+            yes = s.whole && (s.whole->reason == f.reason ||
                               (f.reason == contestant::memory && ended_badly(*s.whole) && roomy(i, tests, job)));
         } else {
             yes = !s.whole && std::find(s.per.begin(), s.per.end(), f) != s.per.end();
@@ -628,10 +626,7 @@ private:
     void catch_one(std::size_t i, finding f, const test& t, std::vector<test> before, std::size_t tried,
                    const std::string& from_store = {}, bool shrunk_already = false) {
         const workbench::entry& e = progs_[i];
-        if (o_.watch) {
-            const std::lock_guard l(o_.watch->lock);
-            o_.watch->shrinking = e.name + ": confirming";
-        }
+        shrinking(e.name + ": confirming");
         const auto t0 = clock::now();
         struct at_end {
             hunter& h;
@@ -643,12 +638,12 @@ private:
             }
         } tidy{*this, t0};
         std::vector<test> seq{t};
+        std::vector<test> with = before;
+        with.push_back(t);
         shown example;
         // A fault of a whole run that more room mends was over the memory
         // limit: told once, when it is caught.
         if (e.contestant && ended_badly(f)) {
-            std::vector<test> with = before;
-            with.push_back(t);
             if (roomy(i, shows(i, f, seq, 0) ? seq : with, 0)) f.reason = contestant::memory;
         }
         if (seen_.count({e.name, f.reason})) return;
@@ -656,10 +651,7 @@ private:
         // A limit of time binds a run, and a run of many test cases may pass
         // it where none of them alone would: such a fault is one test case's
         // only when that test case alone shows it.
-        if (timing && !before.empty()) {
-            shown alone;
-            if (!shows(i, f, seq, 0, &alone)) return;
-        }
+        if (timing && !before.empty() && !shows(i, f, seq, 0)) return;
         seen_.insert({e.name, f.reason});
         if (timing) timed_[i] = true;
         const std::size_t runs = timing ? timed_confirmations : confirmations;
@@ -670,10 +662,8 @@ private:
         c.tried = tried;
         c.from_store = from_store;
         c.runs = runs;
-        std::vector<test> with = before;
-        with.push_back(t);
         c.found = c.shrunk = with;
-        bool shrinking = false;
+        bool shrink_begun = false;
         try {
             if (!shows(i, f, seq, 0, &example) && !before.empty() && !timing) seq = with;
             c.found = c.shrunk = seq;
@@ -695,7 +685,7 @@ private:
             }
             if (c.shows == runs) {
                 last_shown_ = example;
-                shrinking = true;
+                shrink_begun = true;
                 // A hunt's own stored finding was shrunk when it was kept.
                 if (!shrunk_already) shrink(i, f, c.shrunk, c);
                 if (workbench::interrupt::asked()) throw stopped{};
@@ -712,8 +702,8 @@ private:
             // Asked to end: the smallest input so far, with what it showed
             // on its last run that showed it.
             c.complete = false;
-            if (!shrinking) c.shows = c.runs = 0;  // not confirmed
-            finish(i, c, shrinking ? last_shown_ : example, false);
+            if (!shrink_begun) c.shows = c.runs = 0;  // not confirmed
+            finish(i, c, shrink_begun ? last_shown_ : example, false);
             caught_.push_back(std::move(c));
             if (o_.watch) ++o_.watch->found;
             throw;
@@ -1003,11 +993,10 @@ std::string summarised(std::string_view text) {
     auto line = [&](std::string_view l) {
         if (l.size() <= line_bytes) return std::string(l);
         std::string s;
-        std::size_t tokens = 0, at = 0;
+        std::size_t tokens = 0;
         for (std::string_view t : workbench::tokens(l)) {
             ++tokens;
             if (s.size() < line_bytes) s += (s.empty() ? "" : " ") + token_summary(t);
-            at += t.size();
         }
         if (s.size() >= line_bytes) s = s.substr(0, line_bytes) + "... (" + std::to_string(tokens) + " tokens)";
         return s;
@@ -1025,7 +1014,7 @@ std::string summarised(std::string_view text) {
     return s;
 }
 
-std::vector<finding> judge(const problem& pb, const bounds&, const workbench::entry& who, const std::vector<test>& tests) {
+std::vector<finding> judge(const problem& pb, const workbench::entry& who, const std::vector<test>& tests) {
     workbench::scratch dir;
     runner::options opt;
     opt.cwd = dir.dir;
@@ -1047,9 +1036,9 @@ summary run(problem& pb, const bounds& b, const options& o) {
 }
 
 std::string report(const problem& pb, const bounds& b, const options& o, const summary& s) {
+    std::size_t fails = 0;  // stored inputs that still fail
+    for (const summary::replayed_input& x : s.replayed) fails += x.fails;
     if (o.replay) {
-        std::size_t fails = 0;
-        for (const summary::replayed_input& x : s.replayed) fails += x.fails;
         std::string r = "hunt " + std::string(pb.name) + ", the store " + escaped(o.store) + " replayed: " +
                         plural(s.store_replayed, "input", "inputs") + ", " + std::to_string(fails) + (fails == 1 ? " still fails" : " still fail") +
                         (s.store_skipped ? ", " + std::to_string(s.store_skipped) + " skipped" : "") + "\nWithin: " + b.text() + "\n";
@@ -1066,13 +1055,8 @@ std::string report(const problem& pb, const bounds& b, const options& o, const s
                     plural(s.cases, "test case", "test cases") + " in " + rate + ", " + std::string(pb.table[0].name) +
                     " up to " + std::to_string(s.largest) + "\n";
     r += "Within: " + b.text() + (b.wide() ? " (and the wider inputs the suite's programs take)" : "") + "\n";
-    if (s.stopped_by) {
-        const char* name = sigabbrev_np(s.stopped_by);
-        r += "Stopped by " + (name ? "SIG" + std::string(name) : "signal " + std::to_string(s.stopped_by)) + ": what was found so far\n";
-    }
+    if (s.stopped_by) r += "Stopped by " + workbench::signal_name(s.stopped_by) + ": what was found so far\n";
     if (!o.store.empty() && (s.store_replayed || s.store_skipped)) {
-        std::size_t fails = 0;
-        for (const summary::replayed_input& x : s.replayed) fails += x.fails;
         r += "Store " + escaped(o.store) + ": " + plural(s.store_replayed, "input", "inputs") + " replayed, " + std::to_string(fails) +
              (fails == 1 ? " still fails" : " still fail") +
              (s.store_skipped ? ", " + std::to_string(s.store_skipped) + " skipped: outside the bounds in force" : "") + "\n";
@@ -1199,9 +1183,7 @@ int hunt_and_report(problem& pb, const bounds& b, const options& o, const std::v
     if (o.replay && !s.stopped_by)
         return std::any_of(s.replayed.begin(), s.replayed.end(), [](const summary::replayed_input& x) { return x.fails; }) ? 1 : 0;
     if (s.stopped_by) {
-        const char* name = sigabbrev_np(s.stopped_by);
-        frame::detail::write_all(2, "hunt: stopped by " + (name ? "SIG" + std::string(name) : "signal " + std::to_string(s.stopped_by)) +
-                                        "; the report holds what was found\n");
+        frame::detail::write_all(2, "hunt: stopped by " + workbench::signal_name(s.stopped_by) + "; the report holds what was found\n");
         return 128 + s.stopped_by;
     }
     return 0;

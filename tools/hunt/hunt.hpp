@@ -117,7 +117,7 @@ int hunt_and_report(problem& pb, const bounds& b, const options& o, const std::v
 
 // What `who` shows on each of `tests` run as one input (the tests' own
 // judging of a shrunk test case, with the hunt's runner options).
-std::vector<finding> judge(const problem& pb, const bounds& b, const workbench::entry& who, const std::vector<test>& tests);
+std::vector<finding> judge(const problem& pb, const workbench::entry& who, const std::vector<test>& tests);
 
 // Text for a person: every byte outside printable ASCII as \xNN, line
 // breaks kept; and a long text summarised.
