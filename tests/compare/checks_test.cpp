@@ -3,6 +3,9 @@
 // refused with its reason, and a right one passes.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
+#include <set>
 #include <string>
 
 #include "permutation.hpp"
@@ -108,6 +111,46 @@ TEST(Checks, TopSolverAnswer) {
         {"a word", "two", check::not_an_answer, "not one integer"},
         {"an integer and a word", "2 participants", check::not_an_answer, "not one integer"},
     }, [](const std::string& l) { return workbench::top_solvers::check_answer(2, l); });
+}
+
+// The counts under every reading against the plain one: a map from each
+// participant's key to its set of accepted letters. Logs of numbers of
+// four digits (the counting table) and of other bytes (the sorted path),
+// with text before the last nine characters or none.
+TEST(Checks, TopCountsAgreeWithAPlainMap) {
+    namespace ts = workbench::top_solvers;
+    std::mt19937_64 g(7);
+    auto pick = [&](std::string_view from) { return from[g() % from.size()]; };
+    for (int round = 0; round < 4000; ++round) {
+        const bool digits = round % 2 == 0, prefixes = round % 4 >= 2;
+        std::vector<std::string> texts(g() % 40);
+        for (std::string& r : texts) {
+            if (prefixes) r.append(g() % 3, pick("xy"));
+            for (int d = 0; d < 4; ++d) r += digits ? pick("0129") : pick("0a-\x80");
+            r += '-';
+            r += pick("ABFGZa");
+            r += '-';
+            r += g() % 3 ? "OK" : "WA";
+        }
+        const std::vector<std::string_view> records(texts.begin(), texts.end());
+        for (const ts::identity id : {ts::by_text, ts::by_number})
+            for (const ts::letters ls : {ts::a_to_f, ts::any_letter}) {
+                std::map<std::string_view, std::set<char>> solved;
+                for (std::string_view r : records) {
+                    auto& mine = solved[id == ts::by_text ? r.substr(0, r.size() - 5) : r.substr(r.size() - 9, 4)];
+                    const char l = r[r.size() - 4];
+                    if (r.ends_with("OK") && (ls == ts::any_letter || (l >= 'A' && l <= 'F'))) mine.insert(l);
+                }
+                std::size_t top = 0;
+                ts::i64 with_top = 0;
+                for (const auto& [key, set] : solved) {
+                    if (set.size() > top) top = set.size(), with_top = 0;
+                    with_top += set.size() == top;
+                }
+                ASSERT_EQ(ts::top_count(records, id, ls), with_top) << "round " << round << ", reading " << id << ls;
+                ASSERT_EQ(ts::count_all(records).count[id][ls], with_top) << "round " << round << ", reading " << id << ls;
+            }
+    }
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 // differ, which of the two readings of a record accounts for it.
 #include "top_solvers.hpp"
 
+#include <algorithm>
+#include <array>
 #include <bitset>
-#include <unordered_map>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,33 +18,129 @@
 namespace workbench {
 namespace top_solvers {
 
-i64 top_count(const std::vector<std::string_view>& records, identity id, letters ls) {
-    // A participant's accepted letters as a set of byte values.
-    std::unordered_map<std::string_view, std::bitset<256>> solved;
-    solved.reserve(records.size());
-    for (std::string_view r : records) {
-        const std::string_view key = id == by_text ? r.substr(0, r.size() - 5) : r.substr(r.size() - 9, 4);
-        auto& mine = solved[key];
-        const char letter = r[r.size() - 4];
-        if (r.ends_with("OK") && (ls == any_letter || (letter >= 'A' && letter <= 'F'))) mine.set(static_cast<unsigned char>(letter));
-    }
-    std::size_t top = 0;
-    i64 with_top = 0;
-    for (const auto& [key, set] : solved) {
-        const std::size_t score = set.count();
-        if (score > top) {
-            top = score;
-            with_top = 0;
+namespace {
+
+// The counts under both letters rules, [a_to_f] and [any_letter], taken
+// one participant at a time.
+struct tops {
+    std::array<std::size_t, 2> top{};
+    std::array<i64, 2> with_top{};
+
+    // A participant with the accepted letters `any`, as byte values.
+    void add(const std::bitset<256>& any) {
+        static const std::bitset<256> a_to_f_only = [] {
+            std::bitset<256> m;
+            for (char c = 'A'; c <= 'F'; ++c) m.set(static_cast<unsigned char>(c));
+            return m;
+        }();
+        for (const letters ls : {a_to_f, any_letter}) {
+            const std::size_t score = ls == a_to_f ? (any & a_to_f_only).count() : any.count();
+            if (score > top[ls]) {
+                top[ls] = score;
+                with_top[ls] = 0;
+            }
+            with_top[ls] += score == top[ls];
         }
-        with_top += score == top;
     }
-    return with_top;
+};
+
+// The accepted letter's byte of a record, or -1.
+int accepted(std::string_view r) { return r.ends_with("OK") ? static_cast<unsigned char>(r[r.size() - 4]) : -1; }
+
+// Of entries sorted so that each participant's are adjacent (`same(a, b)`
+// when two are one participant's), the counts. O(n).
+template <class Entry, class Same, class Letter>
+std::array<i64, 2> tally(const std::vector<Entry>& es, Same same, Letter letter) {
+    tops t;
+    for (std::size_t i = 0, j = 0; i < es.size(); i = j) {
+        std::bitset<256> any;
+        for (j = i; j < es.size() && same(es[j], es[i]); ++j)
+            if (const int l = letter(es[j]); l >= 0) any.set(static_cast<std::size_t>(l));
+        t.add(any);
+    }
+    return t.with_top;
+}
+
+// By the participant number. Four digits, as the format has them: a set
+// of letters per number in a table kept from log to log on each thread
+// (only the numbers a log names are touched, and cleared after it), O(n).
+// Four bytes of anything else: each record as one integer, the number's
+// bytes above the letter, sorted, O(n log n).
+std::array<i64, 2> by_number_counts(const std::vector<std::string_view>& records) {
+    auto number_of = [](std::string_view r) { return r.substr(r.size() - 9, 4); };
+    const bool digits = std::all_of(records.begin(), records.end(), [&](std::string_view r) {
+        const std::string_view n = number_of(r);
+        return std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; });
+    });
+    if (digits) {
+        constexpr std::size_t numbers = 10000;
+        thread_local std::vector<std::bitset<256>> letters_of(numbers);
+        thread_local std::vector<char> named(numbers, 0);
+        thread_local std::vector<std::uint32_t> touched;
+        touched.clear();
+        for (std::string_view r : records) {
+            std::uint32_t id = 0;
+            for (const char c : number_of(r)) id = id * 10 + static_cast<std::uint32_t>(c - '0');
+            if (!named[id]) touched.push_back(id);
+            named[id] = 1;
+            if (const int l = accepted(r); l >= 0) letters_of[id].set(static_cast<std::size_t>(l));
+        }
+        tops t;
+        for (const std::uint32_t id : touched) {
+            t.add(letters_of[id]);
+            letters_of[id].reset();
+            named[id] = 0;
+        }
+        return t.with_top;
+    }
+    std::vector<std::uint64_t> es;
+    es.reserve(records.size());
+    for (std::string_view r : records) {
+        std::uint32_t number = 0;
+        for (const char c : number_of(r)) number = number << 8 | static_cast<unsigned char>(c);
+        es.push_back(std::uint64_t{number} << 32 | static_cast<std::uint32_t>(accepted(r) + 1));
+    }
+    std::sort(es.begin(), es.end());
+    return tally(es, [](std::uint64_t a, std::uint64_t b) { return a >> 32 == b >> 32; },
+                 [](std::uint64_t e) { return static_cast<int>(e & 0xffffffffu) - 1; });
+}
+
+// By the record's text less its last five characters: sorted by the hash
+// of that key, then by the key, so that a crafted log of keys of one hash
+// costs string comparisons, never a crowded bucket. O(n log n) comparisons.
+std::array<i64, 2> by_text_counts(const std::vector<std::string_view>& records) {
+    struct entry {
+        std::size_t hash;
+        std::string_view key;
+        int letter;
+    };
+    std::vector<entry> es;
+    es.reserve(records.size());
+    for (std::string_view r : records) {
+        const std::string_view key = r.substr(0, r.size() - 5);
+        es.push_back({std::hash<std::string_view>{}(key), key, accepted(r)});
+    }
+    std::sort(es.begin(), es.end(), [](const entry& a, const entry& b) { return a.hash != b.hash ? a.hash < b.hash : a.key < b.key; });
+    return tally(es, [](const entry& a, const entry& b) { return a.hash == b.hash && a.key == b.key; },
+                 [](const entry& e) { return e.letter; });
+}
+
+// Records of nine characters have no text before the number: both
+// readings tell participants apart alike.
+bool all_nine(const std::vector<std::string_view>& records) {
+    return std::all_of(records.begin(), records.end(), [](std::string_view r) { return r.size() == record_len; });
+}
+
+}  // namespace
+
+i64 top_count(const std::vector<std::string_view>& records, identity id, letters ls) {
+    return (id == by_text && !all_nine(records) ? by_text_counts(records) : by_number_counts(records))[ls];
 }
 
 counts count_all(const std::vector<std::string_view>& records) {
     counts c;
-    for (identity id : {by_text, by_number})
-        for (letters ls : {a_to_f, any_letter}) c.count[id][ls] = top_count(records, id, ls);
+    c.count[by_number] = by_number_counts(records);
+    c.count[by_text] = all_nine(records) ? c.count[by_number] : by_text_counts(records);
     return c;
 }
 

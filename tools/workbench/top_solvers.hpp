@@ -26,7 +26,8 @@ enum letters { a_to_f, any_letter };
 
 // How many participants share the top score, or when nobody is accepted
 // how many participants there are; every record at least nine characters.
-// O(n log n).
+// O(n) when every participant number is four digits, else O(n log n)
+// comparisons of records.
 i64 top_count(const std::vector<std::string_view>& records, identity id, letters ls);
 
 // A log's count under every reading; [by_number][a_to_f] is the exact one.

@@ -4,7 +4,6 @@
 // program that tells participants apart by the record's text may differ
 // for that reason; any other difference is a fault.
 #include <algorithm>
-#include <bit>
 #include <numeric>
 #include <vector>
 
@@ -124,41 +123,6 @@ struct log_solved : problem::solved {
     i64 exact = 0;
 };
 
-// The exact count, a participant its four-digit number: a set of accepted
-// letters per number, O(records); by the workbench's reading where a
-// number is not four digits.
-i64 exact_count(const std::vector<std::string_view>& records) {
-    // Kept from log to log, on each thread: only the numbers a log names
-    // are touched, and cleared after it.
-    thread_local std::vector<std::uint8_t> letters_of(participants, 0), named(participants, 0);
-    thread_local std::vector<std::size_t> touched;
-    touched.clear();
-    bool four_digits = true;
-    for (std::string_view r : records) {
-        const std::string_view tail = r.substr(r.size() - record_len);
-        if (!std::all_of(tail.begin(), tail.begin() + 4, [](char c) { return c >= '0' && c <= '9'; })) {
-            four_digits = false;
-            break;
-        }
-        const std::size_t id = static_cast<std::size_t>((tail[0] - '0') * 1000 + (tail[1] - '0') * 100 + (tail[2] - '0') * 10 + (tail[3] - '0'));
-        if (!named[id]) touched.push_back(id);
-        named[id] = 1;
-        if (tail.ends_with("OK") && tail[5] >= 'A' && tail[5] <= 'F') letters_of[id] |= static_cast<std::uint8_t>(1u << (tail[5] - 'A'));
-    }
-    int top = 0;
-    i64 with_top = 0;
-    for (const std::size_t id : touched) {
-        const int score = std::popcount(letters_of[id]);
-        if (score > top) {
-            top = score;
-            with_top = 0;
-        }
-        with_top += score == top;
-        letters_of[id] = named[id] = 0;
-    }
-    return four_digits ? with_top : top_count(records, by_number, a_to_f);
-}
-
 std::size_t index_of(std::string_view all, char c) {
     const std::size_t at = all.find(c);
     return at == all.npos ? 0 : at;
@@ -253,7 +217,7 @@ public:
         t->one = one;
         workbench::scan in(t->one);
         read_log(in, t->records);
-        t->exact = exact_count(t->records);
+        t->exact = top_count(t->records, by_number, a_to_f);
         t->sizes = {static_cast<i64>(t->records.size())};
         return t;
     }
