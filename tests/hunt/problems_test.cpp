@@ -40,7 +40,8 @@ const std::vector<bounds_case>& bounds_cases(std::string_view problem) {
         {"small costs", false, {"price=0..1000000000", "weight=0..10"}},
         {"32-bit weights", false, {"weight=0..2147483647"}},
         {"few vertices", false, {"n=1..5", "m=0..3"}}};
-    static const std::vector<bounds_case> perm = {{"strict", false, {}}, {"wide", true, {}}, {"n up to 4", false, {"n=2..4", "k=0..2"}}};
+    static const std::vector<bounds_case> perm = {{"strict", false, {}}, {"wide", true, {}}, {"n up to 4", false, {"n=2..4", "k=0..2"}},
+                                                     {"wide, k from 1", true, {"k=1..3"}}};
     static const std::vector<bounds_case> letters = {{"strict", false, {}}, {"wide", true, {}}, {"short", false, {"length=1..3"}}};
     static const std::vector<bounds_case> logs = {
         {"strict", false, {}}, {"wide", true, {}}, {"bare records, few numbers", false, {"record=9..9", "participant=10..12", "records=1..4"}}};
@@ -239,6 +240,18 @@ TEST(Bounds, NarrowOnlyWithinTheFormatAndSayWhatIsWrong) {
     b.narrow("price=0..1000000000");
     b.narrow("n=2..9");
     EXPECT_EQ(b.text(), "n 2..9, m 0..400020, price 0..1000000000, weight 0..6723372036854775807");
+}
+
+// Bounds each within its range may still contradict each other: then no
+// test case is drawn, and the hunt is told why before it starts.
+TEST(Bounds, ThoseThatContradictEachOtherAdmitNoTestCase) {
+    for (const problem* pb : hunt::problems())
+        for (const bounds_case& c : bounds_cases(pb->name)) EXPECT_EQ(hunt::why_no_test_case(*pb, bounds_of(*pb, c)), "") << c.name;
+    const problem& pb = hunt::find_problem("permutation");
+    bounds b(pb.table, true);
+    b.narrow("n=0..0");
+    b.narrow("k=1..5");
+    EXPECT_EQ(hunt::why_no_test_case(pb, b), "they contradict each other");
 }
 
 // The letter walk in linear time, as the exact answer of words near the

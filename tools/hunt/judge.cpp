@@ -32,6 +32,19 @@ test fresh(const problem& pb, const bounds& b, std::size_t r, int level, workloa
     return t;
 }
 
+std::string why_no_test_case(const problem& pb, const bounds& b) {
+    for (std::size_t r = 0; r < pb.regimes.size(); ++r) {
+        workloads::draw g(r + 1);
+        try {
+            const test t = fresh(pb, b, r, 0, g);
+            if (std::string why = pb.validate(one_case(t.text), b); !why.empty()) return why;
+        } catch (const empty_range&) {
+            return "they contradict each other";
+        }
+    }
+    return {};
+}
+
 test from_text(const problem& pb, const bounds& b, std::string_view one) {
     workloads::draw idle(0);
     source s(idle);

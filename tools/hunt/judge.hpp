@@ -27,6 +27,9 @@ struct test {
 test replay(const problem& pb, const bounds& b, const std::vector<u64>& values);
 // A fresh test case of regime `r` at `level`, chosen by `g`.
 test fresh(const problem& pb, const bounds& b, std::size_t r, int level, workloads::draw& g);
+// Empty when the bounds `b` admit test cases: one of each regime, drawn and
+// validated; else why not (bounds that contradict each other).
+std::string why_no_test_case(const problem& pb, const bounds& b);
 // The test case of the text `one` (a stored finding): drawn again by the
 // writer, with `one` as what it wants, so that it can shrink; when that
 // does not give the same tokens (a verdict the writer does not draw, say),

@@ -180,6 +180,8 @@ int main_of(int argc, char** argv) {
     // unless --wider says otherwise.
     hunt::bounds b(pb.table, cl.given("--wider") || !paths);
     for (const std::string_view bound : cl.values("--bound")) b.narrow(bound);
+    if (const std::string why = hunt::why_no_test_case(pb, b); !why.empty())
+        throw workbench::usage_error{{"--bound: no test case lies within " + b.text() + ": " + why}};
     if (cl.given("--programs")) {
         for (const std::string& p : pb.programs) frame::out.str(p + "\n");
         frame::out.flush();

@@ -1,11 +1,12 @@
 #include "choices.hpp"
 
 #include <algorithm>
+#include <string>
 
 namespace hunt {
 
 i64 source::pick(i64 lo, i64 hi, i64 wanted, label l) {
-    assert(lo <= hi);
+    if (lo > hi) throw empty_range("a draw from " + std::to_string(lo) + ".." + std::to_string(hi));
     // In unsigned arithmetic: a range may span more than half of 64 bits.
     const u64 span = static_cast<u64>(hi) - static_cast<u64>(lo);
     u64 off = 0;

@@ -16,6 +16,7 @@
 // counts.
 #include <cassert>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,12 @@ inline constexpr label other = 0;  // moved alone
 inline constexpr label count = 1;  // a list's length, which cutting items lowers
 inline constexpr label first_kind = 2;
 }  // namespace labels
+
+// A draw from an empty range: the bounds in force admit no such value (a
+// contradiction of --bound values), and no test case.
+struct empty_range : std::logic_error {
+    using std::logic_error::logic_error;
+};
 
 struct record {
     std::vector<u64> values;  // each draw's offset above its range's low end
@@ -63,7 +70,8 @@ public:
     // needs it, but a generator may call it either way.
     workloads::draw& rng() { return rng_ ? *rng_ : idle_; }
 
-    // A value in [lo, hi] (lo <= hi): `wanted`, clamped, when fresh.
+    // A value in [lo, hi]: `wanted`, clamped, when fresh; empty_range when
+    // lo > hi.
     i64 pick(i64 lo, i64 hi, i64 wanted, label l = labels::other);
     // A value uniform in [lo, hi] when fresh.
     i64 between(i64 lo, i64 hi, label l = labels::other) { return pick(lo, hi, fresh() ? rng().between(lo, hi) : lo, l); }

@@ -202,7 +202,8 @@ public:
             }
         }
         listing c;
-        const std::size_t n = s.length(b.lo("n"), b.hi("n"), static_cast<i64>(w.p.size()));
+        // Bad positions need a position: with k from 1, n is 1 at least.
+        const std::size_t n = s.length(std::max<i64>(b.lo("n"), b.lo("k") > 0), b.hi("n"), static_cast<i64>(w.p.size()));
         for (std::size_t i = 0; i < n; ++i) {
             s.begin_item();
             const auto d = static_cast<std::size_t>(s.pick(0, static_cast<i64>(i), i < back.size() ? back[i] : 0, swap_kind));
@@ -211,7 +212,7 @@ public:
             s.end_item();
         }
         s.end_list();
-        const std::size_t k = s.length(b.lo("k"), n == 0 ? b.lo("k") : b.hi("k"), static_cast<i64>(w.bad.size()));
+        const std::size_t k = s.length(b.lo("k"), n == 0 ? 0 : b.hi("k"), static_cast<i64>(w.bad.size()));
         for (std::size_t j = 0; j < k; ++j) {
             s.begin_item();
             c.bad.push_back(s.pick(1, static_cast<i64>(n), j < w.bad.size() ? w.bad[j] : 1, position_kind));
