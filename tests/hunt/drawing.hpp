@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "graph_jumps/graph.hpp"
+#include "problem.hpp"
 
 namespace drawing {
 
@@ -75,9 +76,18 @@ inline std::vector<cluster> clusters(const std::string& dot) {
     return out;
 }
 
-// Checks `dot` against `tests`, the test cases it draws (without the
-// count), and renders it where Graphviz is installed.
-inline void check(const std::string& dot, const std::vector<std::string>& tests) {
+// Checks `dot` against `tests`, the test cases of the findings (without
+// the count): it draws those small enough, and is empty (no file) when
+// there are none. It is rendered where Graphviz is installed.
+inline void check(const std::string& dot, std::vector<std::string> tests) {
+    std::erase_if(tests, [](const std::string& t) {
+        const graph_jumps::graph g = graph_jumps::parse("1\n" + t)[0];
+        return g.n > hunt::drawn_vertices || static_cast<hunt::i64>(g.edges.size()) > hunt::drawn_edges;
+    });
+    if (tests.empty()) {
+        EXPECT_EQ(dot, "") << "a drawing of graphs too large to draw";
+        return;
+    }
     EXPECT_TRUE(dot.starts_with("graph \"") && dot.ends_with("}\n")) << dot;
     const std::vector<cluster> cs = clusters(dot);
     ASSERT_EQ(cs.size(), tests.size()) << dot;

@@ -254,6 +254,29 @@ TEST(Bounds, ThoseThatContradictEachOtherAdmitNoTestCase) {
     EXPECT_EQ(hunt::why_no_test_case(pb, b), "they contradict each other");
 }
 
+// A graph finding is drawn up to the largest graph a drawing shows, and
+// beyond it not at all: its exact route alone would cost n^2.
+TEST(Drawing, OnlyGraphsSmallEnoughToSee) {
+    const problem& pb = hunt::find_problem("graph_jumps");
+    for (const hunt::i64 n : {hunt::drawn_vertices, hunt::drawn_vertices + 1, hunt::i64{200000}}) {
+        // A path 1 - 2 - ... - n of weight 1 and prices 1: the exact distance of vertex v is v - 1.
+        std::string text = std::to_string(n) + " " + std::to_string(n - 1) + "\n";
+        std::string line;
+        for (hunt::i64 v = 1; v <= n; ++v) {
+            text += (v > 1 ? " 1" : "1");
+            line += (v > 1 ? " " : "") + std::to_string(v == n ? 0 : v - 1);  // the last one wrong
+        }
+        text += "\n";
+        for (hunt::i64 v = 1; v < n; ++v) text += std::to_string(v) + " " + std::to_string(v + 1) + " 1\n";
+        const auto t = pb.solve(text);
+        const std::string dot = pb.picture(*t, "c1", "a path", &line);
+        EXPECT_EQ(dot.empty(), n > hunt::drawn_vertices) << n;
+        if (!dot.empty()) {
+            EXPECT_NE(dot.find("color=red"), std::string::npos);
+        }
+    }
+}
+
 // The letter walk in linear time, as the exact answer of words near the
 // longest, against the quadratic walk the format describes.
 TEST(ExactModels, LinearLetterWalkIsTheWalk) {

@@ -84,6 +84,10 @@ struct regime {
     std::size_t last = 0, every = 0;
 };
 
+// The largest graph a finding's drawing shows: a drawing larger than this
+// helps no one, and its exact route costs n^2.
+inline constexpr i64 drawn_vertices = 1000, drawn_edges = 4000;
+
 class problem {
 public:
     problem(std::string_view name, std::vector<quantity> table, std::vector<regime> regimes, std::size_t batch);
@@ -142,7 +146,8 @@ public:
 
     // A drawing of a test case for Graphviz where the problem draws, a
     // cluster named `id` headed `title`; `line` the program's answer, when
-    // it gave one. Empty where it does not draw.
+    // it gave one. Empty where it does not draw, or the test case is too
+    // large to draw (drawn_vertices, drawn_edges).
     virtual std::string picture(const solved&, std::string_view /*id*/, std::string_view /*title*/,
                                 const std::string* /*line*/) const {
         return "";

@@ -397,9 +397,10 @@ public:
 
     // The vertices with their prices, the edges with their weights; the
     // first vertex whose value differs in red with both values, and the
-    // exact route to it in blue, its jump dashed.
+    // exact route to it in blue, its jump dashed. None for a large graph.
     std::string picture(const solved& t, std::string_view id, std::string_view title, const std::string* line) const override {
         const test_case& g = of(t).g;
+        if (g.n > drawn_vertices || static_cast<i64>(g.edges.size()) > drawn_edges) return "";
         const std::vector<i64>& want = of(t).exact;
         std::vector<i64> got;
         i32 off = -1;
