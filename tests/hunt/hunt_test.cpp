@@ -236,6 +236,14 @@ TEST(Hunt, StoreKeepsReplaysAndTells) {
     const auto narrow = hunt("0", {"--replay", "--bound", "price=0..1000"});
     EXPECT_EQ(narrow.status, 0) << narrow.out;
     EXPECT_NE(narrow.out.find("replayed: 0 inputs, 0 still fail, 1 skipped\n"), std::string::npos) << narrow.out;
+    // The bounds in force, as a hunt states them: the suite's programs
+    // alone take its wider inputs too.
+    opt.args = {"graph_jumps", "--program", "jumpdist_setsweep", "--store", store.path, "--replay"};
+    const auto suite = runner::run(runner::program("hunt"), "", opt);
+    EXPECT_EQ(suite.status, 0) << suite.err;
+    EXPECT_NE(suite.out.find("\nWithin: " + hunt::bounds(hunt::find_problem("graph_jumps").table, true).stated() + "\n  nothing stored for jumpdist_setsweep\n"),
+              std::string::npos)
+        << suite.out;
 }
 
 // --cases keeps the search going past --seconds until that many test

@@ -96,6 +96,7 @@ struct launch {
     // limit binds, as a user's `> file` is.
     bool output_limited = false;
     bool error_pipe = false;        // standard error a pipe, beyond the file-size limit's reach
+    int error_fd = -1;              // standard error this descriptor (a terminal's, say) instead
     // TMPDIR a file system of its own of this many KiB (0: none), mounted
     // in a mount namespace of the tool's own; what is left in it is listed
     // into home/tmpdir-left once the tool has ended.
@@ -181,7 +182,9 @@ public:
             const int out = l.output_pipe     ? unread_fds[1]
                             : outs[0][1] >= 0 ? outs[0][1]
                                               : ::open("stdout", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int err = outs[1][1] >= 0 ? outs[1][1] : ::open("stderr", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int err = l.error_fd >= 0  ? l.error_fd
+                            : outs[1][1] >= 0 ? outs[1][1]
+                                              : ::open("stderr", O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) ::_exit(126);
             const rlimit lim{l.file_size, l.file_size};
             if (l.file_size != RLIM_INFINITY && ::setrlimit(RLIMIT_FSIZE, &lim) != 0) ::_exit(126);

@@ -5,10 +5,12 @@
 #include "tool_fault.hpp"
 
 #include "problem.hpp"
+#include "support/terminal.hpp"
 
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <regex>
 #include <set>
 
 namespace {
@@ -135,6 +137,42 @@ TEST_F(Signals, AHuntEndingWithoutItsReportTakesBackTheDirItMade) {
         EXPECT_EQ(t.leftovers(), std::vector<pid_t>{});
         EXPECT_EQ(listing(home / "tmp"), std::vector<std::string>{});
     }
+}
+
+// A hunt asked to end while it shrinks reports the smallest input so far
+// with the steps that made it, not as if none were taken. The moment is
+// one the progress line shows: a step taken, more to come.
+TEST_F(Signals, AHuntStoppedWhileShrinkingReportsItsStepsSoFar) {
+    terminal::pty screen;
+    screen.set_width(200);
+    launch l;
+    l.args = {"hunt", "top_solvers", "--program", std::string(CONTESTANTS_DIR) + "/topsolvers_room1000", "--seconds", "600",
+              "--first", "--jobs", "1", "--no-store"};
+    l.tmpdir = (home / "tmp").string();
+    l.error_fd = screen.program_end();
+    running t(home, l);
+    std::string seen;
+    const std::regex stepped("shrinking topsolvers_room1000: (\\w+ = \\d+) -> (\\w+ = \\d+)");
+    ASSERT_TRUE(t.wait_for(
+        [&] {
+            seen += screen.screen();
+            for (std::sregex_iterator m(seen.begin(), seen.end(), stepped), end; m != end; ++m)
+                if ((*m)[1] != (*m)[2]) return true;
+            return false;
+        },
+        120s))
+        << seen;
+    ASSERT_EQ(::kill(t.pid(), SIGINT), 0);
+    const int st = t.finish(120s, true);
+    ASSERT_TRUE(WIFEXITED(st));
+    EXPECT_EQ(WEXITSTATUS(st), 128 + SIGINT);
+    const std::string out = t.out();
+    EXPECT_NE(out.find("\ntopsolvers_room1000: "), std::string::npos) << out;
+    EXPECT_NE(out.find(", shrunk in "), std::string::npos) << out;
+    EXPECT_EQ(out.find(", shrunk in 0 steps"), std::string::npos) << out;
+    EXPECT_NE(out.find("(not fully shrunk: the hunt was asked to end)"), std::string::npos) << out;
+    EXPECT_EQ(t.leftovers(), std::vector<pid_t>{});
+    EXPECT_EQ(listing(home / "tmp"), std::vector<std::string>{});
 }
 
 // A part that dies of a signal, one the tool is itself stopped by or not,

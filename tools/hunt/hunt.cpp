@@ -585,6 +585,19 @@ private:
         shrinking(label + pb_.size(*seq.back().solved));
         shrink_count count;
         auto stop = [&] { return clock::now() >= until || workbench::interrupt::asked(); };
+        // Its figures also when a stop asked by the interrupt ends it.
+        struct figures {
+            catch_of& c;
+            shrink_count& count;
+            clock::time_point t0;
+            std::function<bool()> stopped;
+            ~figures() {
+                c.steps = count.steps;
+                c.candidates = count.tried;
+                c.complete = count.complete && !stopped();
+                c.shrink_seconds = since(t0);
+            }
+        } at_end{c, count, t0, stop};
         for (bool again = true; again && !stop();) {
             again = false;
             if (seq.size() > 1) {
@@ -613,10 +626,6 @@ private:
                 again = again || (count.steps > before && seq.size() > 1);
             }
         }
-        c.steps = count.steps;
-        c.candidates = count.tried;
-        c.complete = count.complete && !stop();
-        c.shrink_seconds = since(t0);
     }
 
     // Catches what program i showed on `t`, after the test cases `before`
@@ -711,8 +720,7 @@ private:
         finish(i, c, example, true);
         if (store_ && c.steady() && c.shrunk_steady)
             store_->keep(e.name, texts(c.shrunk),
-                         "problem: " + std::string(pb_.name) + "\nprogram: " + e.name + "\nfinding: " + c.f.reason + "\nwithin: " + b_.text() +
-                             (b_.wide() ? " (and the wider inputs the suite's programs take)" : "") + "\nfound by: hunt " +
+                         "problem: " + std::string(pb_.name) + "\nprogram: " + e.name + "\nfinding: " + c.f.reason + "\nwithin: " + b_.stated() + "\nfound by: hunt " +
                              std::string(pb_.name) + ", seed " + std::to_string(o_.seed) + "\n");
         caught_.push_back(std::move(c));
         if (o_.watch) ++o_.watch->found;
@@ -1041,7 +1049,7 @@ std::string report(const problem& pb, const bounds& b, const options& o, const s
     if (o.replay) {
         std::string r = "hunt " + std::string(pb.name) + ", the store " + escaped(o.store) + " replayed: " +
                         plural(s.store_replayed, "input", "inputs") + ", " + std::to_string(fails) + (fails == 1 ? " still fails" : " still fail") +
-                        (s.store_skipped ? ", " + std::to_string(s.store_skipped) + " skipped" : "") + "\nWithin: " + b.text() + "\n";
+                        (s.store_skipped ? ", " + std::to_string(s.store_skipped) + " skipped" : "") + "\nWithin: " + b.stated() + "\n";
         for (const summary::replayed_input& x : s.replayed) r += "  " + x.program + ": " + escaped(x.path) + ": " + escaped(x.what) + "\n";
         if (s.replayed.empty()) r += "  nothing stored for " + listed(s.hunted) + "\n";
         if (s.stopped_by) r += "Stopped before the end\n";
@@ -1054,7 +1062,7 @@ std::string report(const problem& pb, const bounds& b, const options& o, const s
     std::string r = "hunt " + std::string(pb.name) + ", seed " + std::to_string(o.seed) + ": " +
                     plural(s.cases, "test case", "test cases") + " in " + rate + ", " + std::string(pb.table[0].name) +
                     " up to " + std::to_string(s.largest) + "\n";
-    r += "Within: " + b.text() + (b.wide() ? " (and the wider inputs the suite's programs take)" : "") + "\n";
+    r += "Within: " + b.stated() + "\n";
     if (s.stopped_by) r += "Stopped by " + workbench::signal_name(s.stopped_by) + ": what was found so far\n";
     if (!o.store.empty() && (s.store_replayed || s.store_skipped)) {
         r += "Store " + escaped(o.store) + ": " + plural(s.store_replayed, "input", "inputs") + " replayed, " + std::to_string(fails) +

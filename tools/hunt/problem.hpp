@@ -62,6 +62,9 @@ public:
     bool wide() const { return wide_; }
     // "n 1..200010, m 0..400020, ...": the ranges in force.
     std::string text() const;
+    // The same, and whether the suite's wider inputs are taken, as a
+    // report states them.
+    std::string stated() const { return text() + (wide_ ? " (and the wider inputs the suite's programs take)" : ""); }
     const std::vector<quantity>& rows() const { return rows_; }
 
 private:
