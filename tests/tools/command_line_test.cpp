@@ -212,7 +212,10 @@ TEST(ToolOptions, ALimitBelowAMillisecondIsOne) {
     for (const auto& [limit, shown] : {std::pair{"0.0004", "0.001"}, {"0.0026", "0.003"}}) {
         SCOPED_TRACE(limit);
         runner::options opt;
-        opt.args = {"top_solvers", "--program", hangs, "--limit", limit, "--seconds", "0.000001", "--cases", "1", "--no-store"};
+        // Under load a run of many test cases may pass so short a limit as a
+        // whole, and is then no test case's fault: the search goes on, until
+        // the test case that hangs is found.
+        opt.args = {"top_solvers", "--program", hangs, "--limit", limit, "--seconds", "60", "--first", "--no-store"};
         const runner::result r = runner::run(runner::program("hunt"), "", opt);
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_NE(r.out.find(std::string("), each run within ") + shown + " s and 1024 MiB"), std::string::npos) << r.out;
