@@ -109,21 +109,20 @@ void truncate(const context& c, std::vector<edit>& out) {
     for (const auto& [count, items] : c.lists)
         lists.push_back({count, &items, static_cast<std::size_t>(std::min<u64>(r.values[count], items.size()))});
     std::stable_sort(lists.begin(), lists.end(), [](const list_of& a, const list_of& b) { return a.items->size() > b.items->size(); });
-    if (lists.size() > 2) {
-        std::vector<tail_cut> rest;
-        for (std::size_t k = 1; k < lists.size(); ++k)
-            if (lists[k].most > 0) rest.push_back({lists[k].count, lists[k].items, lists[k].items->size() - lists[k].most});
-        if (rest.size() > 1) out.push_back([&r, rest] { return cut_tails(r, rest); });
+    std::vector<tail_cut> rest;
+    for (std::size_t k = 1; k < lists.size(); ++k)
+        if (lists[k].most > 0) rest.push_back({lists[k].count, lists[k].items, lists[k].items->size() - lists[k].most});
+    if (rest.size() > 1) out.push_back([&r, rest] { return cut_tails(r, rest); });
+    auto cut_to = [&](const list_of& l, u64 keep) {
+        out.push_back([&r, l, keep] { return cut_tails(r, {{l.count, l.items, static_cast<std::size_t>(keep)}}); });
+    };
+    for (const list_of& l : lists)
+        if (l.most > 0) cut_to(l, l.items->size() - l.most);
+    for (const list_of& l : lists) {
+        const u64 len = l.items->size();
+        for (const u64 keep : lower(len))
+            if (len - keep <= l.most && keep != len - l.most) cut_to(l, keep);
     }
-    for (const bool shortest : {true, false})
-        for (const list_of& l : lists) {
-            const u64 len = l.items->size();
-            for (const u64 keep : lower(len)) {
-                if (len - keep > l.most) continue;
-                if ((keep == len - l.most) == shortest)
-                    out.push_back([&r, l, keep] { return cut_tails(r, {{l.count, l.items, static_cast<std::size_t>(keep)}}); });
-            }
-        }
 }
 
 // Cuts chunks of each list: halves, quarters, ... down to single items
@@ -178,17 +177,20 @@ void lower_equal(const context& c, std::vector<edit>& out) {
     std::map<std::pair<label, u64>, std::vector<std::size_t>> same;
     for (const auto& [kind, at] : c.kinds)
         for (std::size_t i : at) same[{kind, r.values[i]}].push_back(i);
-    std::size_t groups = 0;
-    for (const auto& [key, at] : same) {
-        if (at.size() < 2) continue;
-        if (++groups > equal_groups) break;
-        for (const u64 to : lower(key.second))
-            out.push_back([&r, at, to] {
+    // The largest groups first, as many as are tried: those lowered
+    // together save the most.
+    std::vector<std::pair<u64, const std::vector<std::size_t>*>> groups;
+    for (const auto& [key, at] : same)
+        if (at.size() > 1 && key.second > 0) groups.emplace_back(key.second, &at);
+    std::stable_sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) { return a.second->size() > b.second->size(); });
+    if (groups.size() > equal_groups) groups.resize(equal_groups);
+    for (const auto& [value, group] : groups)
+        for (const u64 to : lower(value))
+            out.push_back([&r, at = *group, to] {
                 std::vector<u64> v = r.values;
                 for (std::size_t i : at) v[i] = to;
                 return v;
             });
-    }
 }
 
 // Lowers one value at a time.
@@ -283,14 +285,14 @@ std::vector<std::size_t> shrink_list(std::size_t n,
             if (!c.empty()) cands.push_back(std::move(c));
         }
         bool cut = false;
-        for (std::size_t at = 0, size = 0; at < cands.size() && !cut; at += size) {
+        for (std::size_t at = 0, take = 0; at < cands.size() && !cut; at += take) {
             if (stop()) {
                 count.complete = false;
                 return kept;
             }
-            size = w.now();
+            take = w.now();
             const std::vector<std::vector<std::size_t>> part(cands.begin() + static_cast<std::ptrdiff_t>(at),
-                                                             cands.begin() + static_cast<std::ptrdiff_t>(std::min(cands.size(), at + size)));
+                                                             cands.begin() + static_cast<std::ptrdiff_t>(std::min(cands.size(), at + take)));
             const std::size_t won = first_keeping(part);
             count.tried += std::min(part.size(), won + 1);
             if (won < part.size()) {
