@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <limits>
+#include <numeric>
 
 #include "problem.hpp"
 #include "problems/problems.hpp"
@@ -130,6 +132,18 @@ std::size_t index_in_alphabet(char c) {
         return a;
     }();
     return at[static_cast<unsigned char>(c)];
+}
+
+i64 largest_accepted(const std::function<bool(i64)>& accepts, i64 hint) {
+    constexpr i64 top = std::numeric_limits<i64>::max();
+    if (accepts(top)) return top;
+    if (hint >= 0 && hint < top && accepts(hint) && !accepts(hint + 1)) return hint;
+    i64 lo = -1, hi = top;  // lo accepted (or -1), hi refused
+    while (hi - 1 > lo) {
+        const i64 mid = std::midpoint(lo, hi);
+        (accepts(mid) ? lo : hi) = mid;
+    }
+    return lo;
 }
 
 }  // namespace detail

@@ -26,9 +26,9 @@ constexpr i64 far = INT64_MAX;
 
 const method all_methods[] = {
     {"jumpdist_setsweep", 2500000000000000000, method::exact, keep::all, ""},
-    {"jumpdist_fullscan", 9187201950435737471, method::exact, keep::all, ""},
+    {"jumpdist_fullscan", 9187201950435737471, method::exact, keep::all, "", true},
     {"jumpdist_top50", 10000000000000000, method::top50, keep::all, "jumps only from 51 sources"},
-    {"jumpdist_matrix", 10000000000000000, method::exact, keep::last, "only the last of parallel edges counts"},
+    {"jumpdist_matrix", 10000000000000000, method::exact, keep::last, "only the last of parallel edges counts", true},
     {"jumpdist_edgeonly", 10000000000000000, method::edges_only, keep::all, "no jump taken into account"},
     {"jumpdist_sortedsweep", 10000000000000000, method::exact, keep::first, "only the first of parallel edges counts"},
 };

@@ -42,6 +42,7 @@ struct method {
     enum { exact, top50, edges_only } routes;
     keep edges;
     std::string_view reason;  // why its answer may differ; empty: it may not
+    bool quadratic = false;   // its time grows with n^2, whatever m
 };
 
 // The program whose line is the exact answer.

@@ -180,7 +180,7 @@ test_case read_one(scan& in) {
         if (seen[v]) frame::fail("p value ", v + 1, " occurs twice; p must be a permutation of 1..", n);
         seen[v] = 1;
     }
-    const i64 bad_count = in.i64(0, INT32_MAX, "k");
+    const i64 bad_count = g.k = in.i64(0, INT32_MAX, "k");
     g.bad.assign(static_cast<std::size_t>(n), 0);
     for (i64 j = 0; j < bad_count; ++j) g.bad[in.i64(1, n, "bad position") - 1] = 1;
     const auto bad = std::count(g.bad.begin(), g.bad.end(), 1);

@@ -27,6 +27,7 @@ struct test_case {
     std::vector<char> bad;  // per position
     i64 mismatched = 0;     // positions whose value has the other class
     bool answerable = true; // a valid answer exists: neither class is one position
+    i64 k = 0;              // bad positions as listed, a position listed twice twice
 };
 
 // An answer as printed: its numbers, or absent when the program did not

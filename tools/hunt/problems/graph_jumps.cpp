@@ -10,6 +10,7 @@
 #include <limits>
 #include <map>
 #include <numeric>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -259,6 +260,7 @@ struct graph_solved : problem::solved {
     test_case g;
     std::vector<i64> exact;
     std::string line;  // the exact line as the exact program prints it
+    i64 most_price = 0, most_weight = 0;  // what a program must read of them
 };
 
 class graph_problem : public problem {
@@ -282,11 +284,12 @@ public:
     void write(source& s, const bounds& b, std::string_view wanted, std::string& out) const override {
         const test_case w = s.fresh() ? detail::parse_one(wanted, read_one) : test_case{};
         auto want = [&](const auto& v, std::size_t i, auto none) { return i < v.size() ? v[i] : none; };
+        const i64 least_price = b.lo("price"), most_price = b.hi("price"), least_weight = b.lo("weight"), most_weight = b.hi("weight");
         test_case g;
         g.n = static_cast<i32>(s.length(b.lo("n"), b.hi("n"), w.n));
         for (i32 v = 0; v < g.n; ++v) {
             s.begin_item();
-            g.a.push_back(s.pick(b.lo("price"), b.hi("price"), want(w.a, static_cast<std::size_t>(v), 0), price_kind));
+            g.a.push_back(s.pick(least_price, most_price, want(w.a, static_cast<std::size_t>(v), 0), price_kind));
             s.end_item();
         }
         s.end_list();
@@ -295,7 +298,7 @@ public:
             const edge we = want(w.edges, e, edge{0, 0, 0});
             s.begin_item();
             const i64 u = s.pick(1, g.n, we.u + 1, vertex_kind), v = s.pick(1, g.n, we.v + 1, vertex_kind);
-            g.edges.push_back({static_cast<i32>(u - 1), static_cast<i32>(v - 1), s.pick(b.lo("weight"), b.hi("weight"), we.w, weight_kind)});
+            g.edges.push_back({static_cast<i32>(u - 1), static_cast<i32>(v - 1), s.pick(least_weight, most_weight, we.w, weight_kind)});
             s.end_item();
         }
         s.end_list();
@@ -308,12 +311,13 @@ public:
 
     std::string validate(std::string_view input, const bounds& b) const override {
         return detail::validate_each(input, [&](workbench::scan& in) {
+            const i64 least_price = b.lo("price"), most_price = b.hi("price"), least_weight = b.lo("weight"), most_weight = b.hi("weight");
             const i64 n = in.i64(b.lo("n"), b.hi("n"), "n"), m = in.i64(b.lo("m"), b.hi("m"), "m");
-            for (i64 v = 0; v < n; ++v) in.i64(b.lo("price"), b.hi("price"), "jump price");
+            for (i64 v = 0; v < n; ++v) in.i64(least_price, most_price, "jump price");
             for (i64 e = 0; e < m; ++e) {
                 in.i64(1, n, "edge endpoint");
                 in.i64(1, n, "edge endpoint");
-                in.i64(b.lo("weight"), b.hi("weight"), "weight");
+                in.i64(least_weight, most_weight, "weight");
             }
         });
     }
@@ -324,6 +328,8 @@ public:
         t->exact = workbench::graph::exact(t->g);
         for (i64 d : t->exact) t->line += std::to_string(d) + " ";
         t->sizes = {t->g.n, static_cast<i64>(t->g.edges.size())};
+        for (const i64 a : t->g.a) t->most_price = std::max(t->most_price, a);
+        for (const edge& e : t->g.edges) t->most_weight = std::max(t->most_weight, e.w);
         return t;
     }
 
@@ -341,10 +347,14 @@ public:
             if (!workbench::built(p)) continue;
             auto bound = [&](std::string (*probe)(i64)) {
                 std::string err;
+                std::optional<bool> top;  // the run at the top, asked first and again by the search
                 auto accepts = [&](i64 x) {
+                    if (x == std::numeric_limits<i64>::max() && top) return *top;
                     const workbench::outcome o = workbench::run_one(p, probe(x), opt);
                     err = o.r.err;
-                    return o.how == workbench::outcome::state::ran && o.r.status == 0 && !o.r.timed_out;
+                    const bool yes = o.how == workbench::outcome::state::ran && o.r.status == 0 && !o.r.timed_out;
+                    if (x == std::numeric_limits<i64>::max()) top = yes;
+                    return yes;
                 };
                 i64 hint = -1;
                 if (!accepts(std::numeric_limits<i64>::max())) {
@@ -360,15 +370,11 @@ public:
     }
 
     bool within(std::string_view program, const solved& t) const override {
-        const test_case& g = of(t).g;
         const method* m = method_of(program);
-        if (m && m->program != measure_program && m->program != "jumpdist_top50" && m->program != "jumpdist_edgeonly" &&
-            m->program != "jumpdist_sortedsweep" && g.n > quadratic_reach)
-            return false;
+        if (m && m->quadratic && of(t).g.n > quadratic_reach) return false;
         const auto at = reach_.find(program);
         if (at == reach_.end()) return true;
-        return std::all_of(g.a.begin(), g.a.end(), [&](i64 a) { return a <= at->second.first; }) &&
-               std::all_of(g.edges.begin(), g.edges.end(), [&](const edge& e) { return e.w <= at->second.second; });
+        return of(t).most_price <= at->second.first && of(t).most_weight <= at->second.second;
     }
 
     // Exact on every graph it reads: no method of its own, and no route
@@ -448,18 +454,6 @@ private:
 };
 
 }  // namespace
-
-i64 detail::largest_accepted(const std::function<bool(i64)>& accepts, i64 hint) {
-    constexpr i64 top = std::numeric_limits<i64>::max();
-    if (accepts(top)) return top;
-    if (hint >= 0 && hint < top && accepts(hint) && !accepts(hint + 1)) return hint;
-    i64 lo = -1, hi = top;  // lo accepted (or -1), hi refused
-    while (hi - 1 > lo) {
-        const i64 mid = std::midpoint(lo, hi);
-        (accepts(mid) ? lo : hi) = mid;
-    }
-    return lo;
-}
 
 problem& graph_jumps() {
     static graph_problem p;

@@ -243,8 +243,7 @@ public:
         auto t = std::make_unique<permutation_solved>();
         t->g = detail::parse_one(one, read_one);
         t->best = least(t->g);
-        const listing c = detail::parse_one(one, read_listing);
-        t->sizes = {static_cast<i64>(c.p.size()), static_cast<i64>(c.bad.size())};
+        t->sizes = {static_cast<i64>(t->g.p.size()), t->g.k};
         return t;
     }
 

@@ -4,6 +4,8 @@
 // program that tells participants apart by the record's text may differ
 // for that reason; any other difference is a fault.
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <numeric>
 #include <vector>
 
@@ -42,6 +44,18 @@ const std::string& separators() {
     return s;
 }
 
+// A participant's number as a record writes it, four digits.
+std::array<char, 4> digits_of(i64 id) {
+    return {char('0' + id / 1000), char('0' + id / 100 % 10), char('0' + id / 10 % 10), char('0' + id % 10)};
+}
+
+// The participant number at the start of a record's last nine characters:
+// its value when it is four digits, else none.
+std::optional<i64> number_in(std::string_view tail) {
+    if (!std::all_of(tail.begin(), tail.begin() + 4, [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+    return (tail[0] - '0') * 1000 + (tail[1] - '0') * 100 + (tail[2] - '0') * 10 + (tail[3] - '0');
+}
+
 // --- The regimes -----------------------------------------------------------
 
 void record_prefix(text& t, draw& g) {
@@ -55,8 +69,8 @@ void record_prefix(text& t, draw& g) {
 void record_tail(text& t, draw& g, i64 id, bool strange) {
     static constexpr std::string_view kinds[] = {"OK", "OK", "OK", "WA", "TL", "RE", "ok", "Ok", "oK", "KO", "OO", "KK"};
     static constexpr std::string_view others = "GZaf0@";
-    const char digits[4] = {char('0' + id / 1000), char('0' + id / 100 % 10), char('0' + id / 10 % 10), char('0' + id % 10)};
-    t.str({digits, 4}).put(g.below(2) ? '-' : '#');
+    const std::array<char, 4> digits = digits_of(id);
+    t.str({digits.data(), 4}).put(g.below(2) ? '-' : '#');
     t.put(strange && g.below(3) == 0 ? others[g.below(others.size())] : accepted_letters[g.below(accepted_letters.size())]);
     t.put(g.below(2) ? '-' : ':').str(kinds[g.below(std::size(kinds))]);
 }
@@ -152,22 +166,20 @@ public:
         }
         const std::size_t records = s.length(b.lo("records"), b.hi("records"), static_cast<i64>(w.size()));
         const i64 fixed = static_cast<i64>(record_len);
+        const i64 shortest = b.lo("record"), longest = b.hi("record"), first_id = b.lo("participant"), last_id = b.hi("participant");
         std::string t = std::to_string(records) + "\n";
         for (std::size_t r = 0; r < records; ++r) {
             const std::string_view wr = r < w.size() ? std::string_view(w[r]) : std::string_view("0000-A-WA");
             const std::string_view head = wr.substr(0, wr.size() - record_len), tail = wr.substr(wr.size() - record_len);
             s.begin_item();
-            const std::size_t before = s.length(b.lo("record") - fixed, b.hi("record") - fixed, static_cast<i64>(head.size()));
+            const std::size_t before = s.length(shortest - fixed, longest - fixed, static_cast<i64>(head.size()));
             for (std::size_t i = 0; i < before; ++i) {
                 s.begin_item();
                 t += detail::alphabet()[s.choose(detail::alphabet().size(), i < head.size() ? detail::index_in_alphabet(head[i]) : 0, character_kind)];
                 s.end_item();
             }
             s.end_list();
-            const i64 wanted_id = std::all_of(tail.begin(), tail.begin() + 4, [](char c) { return c >= '0' && c <= '9'; })
-                                      ? std::stoll(std::string(tail.substr(0, 4)))
-                                      : 0;
-            const i64 id = s.pick(b.lo("participant"), b.hi("participant"), wanted_id, participant_kind);
+            const i64 id = s.pick(first_id, last_id, number_in(tail).value_or(0), participant_kind);
             const char sep1 = separators()[s.choose(separators().size(), index_of(separators(), tail[4]), separator_kind)];
             const std::string_view verdict =
                 verdicts[s.choose(std::size(verdicts),
@@ -178,8 +190,8 @@ public:
             const char letter = from[s.choose(from.size(), index_of(from, tail[5]), letter_kind)];
             const char sep2 = separators()[s.choose(separators().size(), index_of(separators(), tail[6]), separator_kind)];
             s.end_item();
-            const char digits[4] = {char('0' + id / 1000), char('0' + id / 100 % 10), char('0' + id / 10 % 10), char('0' + id % 10)};
-            t.append(digits, 4).append(1, sep1).append(1, letter).append(1, sep2).append(verdict);
+            const std::array<char, 4> digits = digits_of(id);
+            t.append(digits.data(), 4).append(1, sep1).append(1, letter).append(1, sep2).append(verdict);
             t += r + 1 < records ? ' ' : '\n';
         }
         s.end_list();
@@ -194,18 +206,19 @@ public:
     std::string validate(std::string_view input, const bounds& b) const override {
         return detail::validate_each(input, [&](workbench::scan& in) {
             const i64 n = in.i64(b.lo("records"), b.hi("records"), "records");
+            const i64 shortest = b.lo("record"), longest = b.hi("record"), first_id = b.lo("participant"), last_id = b.hi("participant");
             for (i64 r = 0; r < n; ++r) {
                 const std::string_view rec = in.word();
                 const i64 len = static_cast<i64>(rec.size());
                 if (rec.find('\0') != rec.npos) frame::fail("NUL byte inside the record ", frame::quoted{rec});
-                if (len < b.lo("record") || len > b.hi("record"))
-                    frame::fail("record ", frame::quoted{rec}, " of ", len, " characters is outside ", b.lo("record"), "..", b.hi("record"));
+                if (len < shortest || len > longest)
+                    frame::fail("record ", frame::quoted{rec}, " of ", len, " characters is outside ", shortest, "..", longest);
                 const std::string_view tail = rec.substr(rec.size() - record_len);
-                if (!std::all_of(tail.begin(), tail.begin() + 4, [](char c) { return c >= '0' && c <= '9'; }))
+                const std::optional<i64> id = number_in(tail);
+                if (!id)
                     frame::fail("record ", frame::quoted{rec}, ": the participant number ", frame::quoted{tail.substr(0, 4)}, " is not four digits");
-                const i64 id = std::stoll(std::string(tail.substr(0, 4)));
-                if (id < b.lo("participant") || id > b.hi("participant"))
-                    frame::fail("record ", frame::quoted{rec}, ": participant ", id, " is outside ", b.lo("participant"), "..", b.hi("participant"));
+                if (*id < first_id || *id > last_id)
+                    frame::fail("record ", frame::quoted{rec}, ": participant ", *id, " is outside ", first_id, "..", last_id);
                 if (!b.wide() && tail.ends_with("OK") && accepted_letters.find(tail[5]) == accepted_letters.npos)
                     frame::fail("record ", frame::quoted{rec}, ": an accepted record's letter is outside \"A\" to \"F\"");
             }
