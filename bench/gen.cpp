@@ -137,7 +137,7 @@ std::string input_of(const std::vector<std::string_view>& args) {
         const hunt::bounds b(it->pb->table, true);
         workloads::draw g(seed);
         std::string out = std::to_string(cases) + "\n";
-        for (std::uint64_t k = 0; k < cases; ++k) out += hunt::fresh(*it->pb, b, it->r, static_cast<int>(size), g).text;
+        for (std::uint64_t k = 0; k < cases; ++k) out += hunt::drawn(*it->pb, b, it->r, static_cast<int>(size), g).text;
         return out;
     }
     if (name == "graph") {

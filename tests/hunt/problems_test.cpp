@@ -1,4 +1,4 @@
-// Each problem's four parts, without running a program: every test case
+// Each problem's four pieces, without running a program: every test case
 // its generator draws, and every shrink candidate of them, passes its
 // validator within the bounds in force; the validator names the first
 // broken constraint; the regimes reach each quantity's maximum in force;

@@ -1,6 +1,6 @@
 // The search, the catch of a finding (confirmed, shrunk, confirmed again),
 // the kill set and the report of a hunt, the same for every problem; what
-// differs per problem is its four parts (problem.hpp).
+// differs per problem is its four pieces (problem.hpp).
 #include "hunt.hpp"
 
 #include <sys/stat.h>

@@ -22,12 +22,17 @@ test replay(const problem& pb, const bounds& b, const std::vector<u64>& values) 
     return t;
 }
 
-test fresh(const problem& pb, const bounds& b, std::size_t r, int level, workloads::draw& g) {
+test drawn(const problem& pb, const bounds& b, std::size_t r, int level, workloads::draw& g) {
     const std::string wanted = pb.regimes[r].make(g, level, b);
     source s(g);
     test t;
     pb.write(s, b, wanted, t.text);
     t.rec = s.take();
+    return t;
+}
+
+test fresh(const problem& pb, const bounds& b, std::size_t r, int level, workloads::draw& g) {
+    test t = drawn(pb, b, r, level, g);
     t.solved = pb.solve(t.text);
     return t;
 }
@@ -36,7 +41,7 @@ std::string why_no_test_case(const problem& pb, const bounds& b) {
     for (std::size_t r = 0; r < pb.regimes.size(); ++r) {
         workloads::draw g(r + 1);
         try {
-            const test t = fresh(pb, b, r, 0, g);
+            const test t = drawn(pb, b, r, 0, g);
             if (std::string why = pb.validate(one_case(t.text), b); !why.empty()) return why;
         } catch (const empty_range&) {
             return "they contradict each other";

@@ -27,6 +27,8 @@ struct test {
 test replay(const problem& pb, const bounds& b, const std::vector<u64>& values);
 // A fresh test case of regime `r` at `level`, chosen by `g`.
 test fresh(const problem& pb, const bounds& b, std::size_t r, int level, workloads::draw& g);
+// The same, drawn only: its record and text, not solved.
+test drawn(const problem& pb, const bounds& b, std::size_t r, int level, workloads::draw& g);
 // Empty when the bounds `b` admit test cases: one of each regime, drawn and
 // validated; else why not (bounds that contradict each other).
 std::string why_no_test_case(const problem& pb, const bounds& b);

@@ -1,5 +1,5 @@
 #pragma once
-// A problem as the hunt judges it, in four parts, each stated once:
+// A problem as the hunt judges it, in four pieces, each stated once:
 //   - its constraints, a table of quantities with their ranges;
 //   - a generator: regimes that choose test cases, and the writer that
 //     draws every value of one through a record (engine/choices.hpp),
@@ -82,8 +82,8 @@ struct regime {
     // clamps.
     std::string (*make)(workloads::draw& g, int level, const bounds& b);
     // Where it stands: in turn with the others (0), or as the last `last`
-    // test cases of every batch, or once every `every` batches at
-    // `last` from the end.
+    // test cases of every batch, or as one test case of every `every`th
+    // batch, before those that close every batch.
     std::size_t last = 0, every = 0;
 };
 
